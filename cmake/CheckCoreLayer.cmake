@@ -1,0 +1,13 @@
+# Run with -DCORE_DIR=... : fails when a source under core/ includes a Qt, GLib or GTK header.
+file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
+set(bad "")
+foreach(f IN LISTS sources)
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt|glib|gio/|gobject|gtk/|gdk/|nautilus)")
+  if(hits)
+    list(APPEND bad "${f}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "core/ must not include toolkit headers:\n${bad}")
+endif()

@@ -1,0 +1,110 @@
+#include "core/link/NAS.h"
+
+#include "core/link/LinkError.h"
+#include "core/link/NASIdentity.h"
+#include "core/link/SharePath.h"
+#include "core/platform/FileAttributes.h"
+#include "core/platform/MountTable.h"
+#include "core/platform/PathResolver.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace pelk {
+namespace {
+
+using Code = LinkError::Code;
+
+std::string asciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::mutex& mountTableLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+const std::array<std::string, 3>& NAS::approvedHosts() {
+    static const std::array<std::string, 3> hosts = {
+        std::string(NASIdentity::host),
+        std::string(NASIdentity::host) + "._smb._tcp.local",
+        std::string(NASIdentity::ipv4),
+    };
+    return hosts;
+}
+
+const Url& NAS::connectionURL() {
+    static const Url url =
+        *Url::parse("smb://" + std::string(NASIdentity::host) + "/" + std::string(shareName));
+    return url;
+}
+
+std::vector<ShareMount> NAS::mounts() {
+    std::vector<ShareMount> smb;
+    {
+        std::lock_guard guard(mountTableLock());
+        smb = MountTable::readLive();
+    }
+    return approvedMounts(smb);
+}
+
+bool NAS::approved(const ShareMount& mount) {
+    if (!mount.root.isFileUrl()) return false;
+    if (mount.source.rfind("//", 0) != 0) return false;
+    auto c = UrlComponents::parse("smb:" + mount.source);
+    if (!c || !c->host) return false;
+    const auto& hosts = approvedHosts();
+    if (std::find(hosts.begin(), hosts.end(), asciiLower(*c->host)) == hosts.end()) return false;
+    if (c->port || c->queryItems || c->fragment) return false;
+    return c->path == "/" + std::string(shareName);
+}
+
+std::vector<ShareMount> NAS::approvedMounts(const std::vector<ShareMount>& mounts) {
+    std::vector<ShareMount> kept;
+    std::copy_if(mounts.begin(), mounts.end(), std::back_inserter(kept), approved);
+    return kept;
+}
+
+PelkLink NAS::link(const Url& url, const std::vector<ShareMount>& mounts) {
+    auto filePath = url.filePath();
+    if (!filePath) throw LinkError(Code::outsideShare);
+    const auto& host = url.components().host;
+    if (host && !host->empty() && *host != "localhost") throw LinkError(Code::outsideShare);
+    if (filePath->empty() || filePath->front() != '/') throw LinkError(Code::outsideShare);
+
+    std::vector<ShareMount> candidates = approvedMounts(mounts);
+    std::vector<std::string> roots;
+    for (const auto& mount : candidates) roots.push_back(SharePath::standardized(*mount.root.filePath()));
+    // Longest root first, so that a mount inside another wins for its own items.
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return SharePath::length(roots[a]) > SharePath::length(roots[b]);
+    });
+
+    std::string itemPath = SharePath::standardized(*filePath);
+    for (std::size_t i : order) {
+        if (auto relative = SharePath::relativeTo(itemPath, roots[i])) return PelkLink(*relative);
+    }
+    throw LinkError(Code::outsideShare);
+}
+
+Url NAS::target(const PelkLink& link, const std::vector<ShareMount>& mounts) {
+    auto candidates = approvedMounts(mounts);
+    if (candidates.empty()) throw LinkError(Code::notMounted);
+
+    std::string root = PathResolver::resolve(SharePath::standardized(*candidates.front().root.filePath()));
+    std::string candidate = link.relativePath().empty() ? root : SharePath::join(root, link.relativePath());
+    std::string target = PathResolver::resolve(candidate);
+    if (!SharePath::relativeTo(target, root)) throw LinkError(Code::outsideShare);
+
+    FileAttributes::check(target);
+    return Url::fromFilePath(target);
+}
+
+}  // namespace pelk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelk::SharePath {
+
+// An absolute path with "." and ".." removed and no trailing "/" (except for "/" itself).
+std::string standardized(std::string_view path);
+
+// Length in characters, which orders mount points.
+std::size_t length(std::string_view path);
+
+// The path of `item` below `root` ("" when they are the same), or nothing when `item` is not inside
+// `root`. Components compare under canonical equivalence, so a decomposed name matches a precomposed
+// one; the returned path keeps the item's own spelling.
+std::optional<std::string> relativeTo(std::string_view item, std::string_view root);
+
+// `root` with a relative path appended.
+std::string join(std::string_view root, std::string_view relative);
+
+}  // namespace pelk::SharePath
