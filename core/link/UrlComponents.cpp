@@ -48,6 +48,9 @@ std::optional<UrlComponents> UrlComponents::parse(std::string_view text) {
         }
         if (u.has_port()) c.port = view(u.port());
     }
+    // After an authority the path is empty or begins with "/"; Boost.URL 1.81 lets "//h:x/" through.
+    if (u.has_authority() && !u.encoded_path().empty() && u.encoded_path().front() != '/')
+        return std::nullopt;
     c.path = percent::decode(view(u.encoded_path()));
     if (u.has_query()) c.queryItems = splitQuery(view(u.encoded_query()));
     if (u.has_fragment()) c.fragment = percent::decode(view(u.encoded_fragment()));
