@@ -50,6 +50,11 @@ std::optional<std::string> nfc(std::string_view text) {
     return std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
 }
 
+std::string canonical(std::string_view text) {
+    auto normalized = nfc(text);
+    return normalized ? std::move(*normalized) : std::string(text);
+}
+
 bool canonicallyEqual(std::string_view a, std::string_view b) {
     if (a == b) return true;
     auto na = nfc(a);

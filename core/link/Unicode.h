@@ -15,6 +15,9 @@ bool hasControlCharacter(std::string_view text);
 // NFC form of valid UTF-8; nullopt for invalid UTF-8.
 std::optional<std::string> nfc(std::string_view text);
 
+// NFC form of valid UTF-8; invalid UTF-8 is returned unchanged, so it only ever equals itself.
+std::string canonical(std::string_view text);
+
 // Canonical equivalence: equal after NFC; invalid UTF-8 compares byte for byte.
 bool canonicallyEqual(std::string_view a, std::string_view b);
 

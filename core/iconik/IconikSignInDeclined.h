@@ -1,0 +1,17 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pelk {
+
+// The user or iconik declined the sign-in, or the user cancelled it.
+class IconikSignInDeclined : public std::exception {
+  public:
+    static constexpr const char* description = "Sign-in was declined or cancelled.";
+
+    std::string errorDescription() const { return description; }
+    const char* what() const noexcept override { return description; }
+};
+
+}  // namespace pelk
