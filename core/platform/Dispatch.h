@@ -6,7 +6,7 @@ namespace pelk {
 
 // Where work runs: the main thread's queue and a background queue for one-off jobs.
 class Dispatch {
-public:
+  public:
     virtual ~Dispatch() = default;
 
     virtual void postToMain(std::function<void()> task) = 0;

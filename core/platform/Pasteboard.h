@@ -15,7 +15,7 @@ struct PasteboardRepresentation {
 
 // The system clipboard as the core sees it: one item of typed representations at a time.
 class Pasteboard {
-public:
+  public:
     virtual ~Pasteboard() = default;
 
     virtual void clear() = 0;
