@@ -1,0 +1,395 @@
+#include "app/model/AppModel.h"
+
+#include "app/model/Alert.h"
+#include "app/model/AppFailure.h"
+#include "app/model/ClipboardText.h"
+#include "app/model/ExtensionStatus.h"
+#include "app/model/LoginItemService.h"
+#include "app/model/MountSource.h"
+#include "app/model/OpenPanel.h"
+#include "app/model/Workspace.h"
+#include "core/link/LinkError.h"
+#include "core/link/NAS.h"
+#include "core/link/RichClipboard.h"
+
+#include <QPointer>
+#include <variant>
+
+namespace pelk {
+namespace {
+
+// What a resolution hands back to the main thread: the item's URL or why it failed.
+using Resolution = std::variant<Url, LinkError>;
+
+const QString copiedText = QStringLiteral("Link copied. Paste it into Slack with ⌘V.");
+const QString gateBusyText = QStringLiteral(
+    "macOS is still finishing the previous NAS request. Check Wi-Fi or Tailscale and reconnect the share in "
+    "Finder, then retry once that request returns.");
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// An empty text is a valid relative reference, but never a URL anyone meant to open.
+std::optional<Url> parseURL(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    return Url::parse(text.toStdString());
+}
+
+std::string folderKey(const std::filesystem::path& folder) {
+    std::string key = folder.lexically_normal().string();
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+Resolution resolveOffMain(const PelkLink& link, const std::vector<ShareMount>& mounts) {
+    try {
+        return NAS::target(link, mounts);
+    } catch (const LinkError& error) {
+        return error;
+    } catch (const std::exception& error) {
+        // Anything else the file system throws still ends in the status line, not in a crash.
+        return LinkError::unavailable(error.what());
+    }
+}
+
+}  // namespace
+
+AppModel::AppModel(AppServices services, QObject* parent)
+    : QObject(parent),
+      services_(services),
+      status_(QStringLiteral("Choose a NAS item to copy your first link.")),
+      resolver_(services.dispatch) {}
+
+AppModel::~AppModel() = default;
+
+void AppModel::showIconik() {
+    if (showIconik_) showIconik_();
+}
+
+void AppModel::refresh() {
+    auto set = [this](bool& field, bool value, void (AppModel::*changed)()) {
+        if (field == value) return;
+        field = value;
+        emit(this->*changed)();
+    };
+    set(mounted_, !services_.mounts.mounts().empty(), &AppModel::mountedChanged);
+    set(extensionEnabled_, services_.extension.isEnabled(), &AppModel::extensionEnabledChanged);
+    set(opensAtLogin_, services_.loginItems.status() == LoginItemStatus::enabled,
+        &AppModel::opensAtLoginChanged);
+    set(loginNeedsApproval_, services_.loginItems.status() == LoginItemStatus::requiresApproval,
+        &AppModel::loginNeedsApprovalChanged);
+}
+
+void AppModel::chooseItem() {
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Choose an item on PELK-NAS-1");
+    request.prompt = QStringLiteral("Copy Pelk Link");
+    request.canChooseFiles = true;
+    request.canChooseDirectories = true;
+    request.allowsMultipleSelection = false;
+    auto mounts = services_.mounts.mounts();
+    if (!mounts.empty()) request.directory = mounts.front().root;
+
+    QPointer<AppModel> self(this);
+    services_.openPanel.present(request, [self](std::optional<Url> chosen) {
+        if (self && chosen) self->copyItem(*chosen);
+    });
+}
+
+void AppModel::copyItem(const Url& fileURL) {
+    try {
+        PelkLink link = NAS::link(fileURL, services_.mounts.mounts());
+        Url url = link.url();
+        std::string name = link.displayName();
+        if (!RichClipboard::write(url, name, services_.pasteboard)) throw AppFailure::clipboard();
+        if (copiedName_ != fromStd(name)) {
+            copiedName_ = fromStd(name);
+            emit copiedNameChanged();
+        }
+        if (copiedURL_ != fromStd(url.string())) {
+            copiedURL_ = fromStd(url.string());
+            emit copiedURLChanged();
+        }
+        report(copiedText, false);
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()), true);
+    }
+    refresh();
+}
+
+void AppModel::copyAgain() {
+    if (!copiedName_) return;
+    auto url = parseURL(copiedURL_);
+    if (!url) return;
+    if (RichClipboard::write(*url, copiedName_->toStdString(), services_.pasteboard)) {
+        report(copiedText, false);
+    } else {
+        report(QString::fromUtf8(AppFailure::clipboard().what()), true);
+    }
+}
+
+void AppModel::openCopiedLink() {
+    if (auto url = parseURL(copiedURL_)) openLink(*url);
+}
+
+void AppModel::openClipboardLink() {
+    std::optional<QString> text = services_.clipboard.urlString();
+    if (!text) text = services_.clipboard.plainString();
+    if (auto url = parseURL(text.value_or(QString()).trimmed())) {
+        openLink(*url);
+    } else {
+        report(QStringLiteral("Copy a Pelk Link first, then try again."), true);
+    }
+}
+
+void AppModel::openLink(const Url& url) {
+    if (busy_) {
+        callShowWindow();
+        return;
+    }
+    if (resolver_.isRunning()) {
+        report(gateBusyText, true);
+        callShowWindow();
+        return;
+    }
+    std::optional<PelkLink> link;
+    try {
+        link.emplace(url);
+    } catch (const LinkError& error) {
+        report(QString::fromUtf8(error.what()), true);
+        callShowWindow();
+        return;
+    }
+    if (!services_.mounts.mounts().empty()) {
+        resolve(*link, true);
+        return;
+    }
+
+    callShowWindow();
+    AlertRequest request;
+    request.message = QStringLiteral("Connect to PELK-NAS-1?");
+    request.informativeText = QStringLiteral("This link points to ") + fromStd(link->displayName()) +
+                              QStringLiteral(
+                                  ". Connect to the NAS to reveal it. If you are away, connect "
+                                  "to Tailscale first.");
+    request.buttons = {QStringLiteral("Connect & Reveal"), QStringLiteral("Cancel")};
+    QPointer<AppModel> self(this);
+    services_.alert.present(request, [self, pending = *link](int button) {
+        if (self && button == 0) self->connect(pending);
+    });
+}
+
+void AppModel::connect(std::optional<PelkLink> thenReveal) {
+    if (busy_) return;
+    if (refuseWhileGateRuns()) return;
+    setBusy(true);
+    report(QStringLiteral("Complete the NAS connection in Finder. Waiting up to 60 seconds…"), false);
+
+    const Url& connection = NAS::connectionURL();
+    if (services_.workspace.open(connection)) {
+        connectDeadline_ = services_.scheduler.now() + mountWait;
+        pendingLink_ = std::move(thenReveal);
+        mountTimer_.reset();
+        mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
+    } else {
+        setBusy(false);
+        report(QStringLiteral("Could not open Connect to Server. Use Finder → Go → Connect to Server and "
+                              "enter ") +
+                   fromStd(connection.string()) + QStringLiteral("."),
+               true);
+    }
+}
+
+void AppModel::pollConnection() {
+    refresh();
+    if (mounted_) {
+        mountTimer_.reset();
+        setBusy(false);
+        std::optional<PelkLink> pending = std::move(pendingLink_);
+        pendingLink_.reset();
+        if (pending) {
+            resolve(*pending, true);
+        } else {
+            testConnection();
+        }
+    } else if (services_.scheduler.now() > connectDeadline_) {
+        stopWaiting();
+        report(QStringLiteral("The NAS hasn’t connected yet. Check Tailscale and complete Finder’s sign-in, "
+                              "then try again."),
+               true);
+    }
+}
+
+void AppModel::testConnection() {
+    if (busy_) return;
+    if (refuseWhileGateRuns()) return;
+    if (services_.mounts.mounts().empty()) {
+        refresh();
+        report(QStringLiteral("The share isn’t mounted. Choose Connect to NAS; connect to Tailscale first if "
+                              "you’re away."),
+               true);
+        return;
+    }
+    resolve(PelkLink(std::string()), false);
+}
+
+void AppModel::resolve(const PelkLink& link, bool reveal) {
+    if (refuseWhileGateRuns()) return;
+    setBusy(true);
+    const QUuid op = QUuid::createUuid();
+    operation_ = op;
+    report(reveal ? QStringLiteral("Finding ") + fromStd(link.displayName()) + QStringLiteral("…")
+                  : QStringLiteral("Checking NAS access…"),
+           false);
+
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    QPointer<AppModel> self(this);
+    resolver_.start<Resolution>(
+        [link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
+        [self, op, reveal, link](Resolution result) {
+            if (!self || self->operation_ != op) return;
+            self->operation_.reset();
+            self->setBusy(false);
+            self->refresh();
+            if (const Url* item = std::get_if<Url>(&result)) {
+                if (reveal) {
+                    self->services_.workspace.reveal(*item);
+                    self->report(QStringLiteral("Revealed ") + fromStd(link.displayName()) +
+                                     QStringLiteral(" in Finder."),
+                                 false);
+                } else {
+                    self->report(QStringLiteral("Connected. Your account can access PELK-NAS-1."), false);
+                }
+            } else {
+                self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
+                self->callShowWindow();
+            }
+        });
+    services_.scheduler.after(resolutionTimeout, [self, op] {
+        if (self) self->resolutionTimedOut(op);
+    });
+}
+
+void AppModel::resolutionTimedOut(const QUuid& op) {
+    if (operation_ != op) return;
+    resolver_.cancelDelivery();
+    operation_.reset();
+    setBusy(false);
+    report(QStringLiteral("The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the "
+                          "share in Finder. macOS must finish the previous request before you can retry."),
+           true);
+    callShowWindow();
+}
+
+void AppModel::cancelWaiting() {
+    operation_.reset();
+    resolver_.cancelDelivery();
+    stopWaiting();
+    if (resolver_.isRunning()) {
+        report(
+            QStringLiteral(
+                "Stopped waiting. macOS is still finishing the NAS request; you can retry once it returns."),
+            false);
+    } else {
+        report(QStringLiteral("Stopped waiting. You can also cancel any connection dialog in Finder."),
+               false);
+    }
+}
+
+bool AppModel::refuseWhileGateRuns() {
+    if (!resolver_.isRunning()) return false;
+    report(gateBusyText, true);
+    return true;
+}
+
+void AppModel::stopWaiting() {
+    mountTimer_.reset();
+    pendingLink_.reset();
+    setBusy(false);
+}
+
+void AppModel::setOpenAtLogin(bool on) {
+    LoginItemService& service = services_.loginItems;
+    if (!on) {
+        finishLoginChange(service.unregisterItem());
+        return;
+    }
+    if (!installedInAcceptedFolder()) {
+        report(
+            QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login."),
+            true);
+        refresh();
+        return;
+    }
+    switch (service.status()) {
+        case LoginItemStatus::requiresApproval:
+            service.openSettings();
+            finishLoginChange(std::nullopt);
+            return;
+        case LoginItemStatus::enabled:
+            finishLoginChange(std::nullopt);
+            return;
+        case LoginItemStatus::notRegistered:
+        case LoginItemStatus::notFound:
+            break;
+    }
+    finishLoginChange(service.registerItem());
+}
+
+void AppModel::finishLoginChange(const std::optional<std::string>& failure) {
+    refresh();
+    if (failure) {
+        report(QStringLiteral("Couldn’t change Open at login: ") + fromStd(*failure), true);
+    } else if (loginNeedsApproval_) {
+        report(QStringLiteral("Allow Pelk Link in System Settings → General → Login Items & Extensions to "
+                              "finish enabling startup."),
+               false);
+        services_.loginItems.openSettings();
+    } else if (opensAtLogin_) {
+        report(
+            QStringLiteral("Pelk Link will start quietly when you sign in. Closing this window leaves it in "
+                           "the top menu bar."),
+            false);
+    } else {
+        report(
+            QStringLiteral("Open at login is off. Closing this window leaves Pelk Link in the top menu bar "
+                           "until you quit."),
+            false);
+    }
+}
+
+bool AppModel::installedInAcceptedFolder() const {
+    const std::string program = folderKey(services_.loginItems.programFolder());
+    for (const auto& folder : services_.loginItems.acceptedFolders()) {
+        if (folderKey(folder) == program) return true;
+    }
+    return false;
+}
+
+void AppModel::enableExtension() {
+    services_.extension.showManagementInterface();
+}
+
+void AppModel::report(const QString& status, bool isError) {
+    if (status_ != status) {
+        status_ = status;
+        emit statusChanged();
+    }
+    if (isError_ != isError) {
+        isError_ = isError;
+        emit isErrorChanged();
+    }
+}
+
+void AppModel::setBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+void AppModel::callShowWindow() {
+    if (showWindow_) showWindow_();
+}
+
+}  // namespace pelk

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/model/MountSource.h"
+
+namespace pelk::test {
+
+// Mounts as the test sets them.
+class FakeMountSource final : public MountSource {
+  public:
+    std::vector<ShareMount> mounts() override { return list; }
+
+    std::vector<ShareMount> list;
+};
+
+}  // namespace pelk::test
