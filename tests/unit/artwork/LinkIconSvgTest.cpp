@@ -182,7 +182,11 @@ TEST_P(LinkIconSvgDocument, HoldsTheIconGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LinkIconSvgDocument,
                          testing::Values(IconCase{20, true}, IconCase{20, false}, IconCase{64, true},
-                                         IconCase{128, true}, IconCase{128, false}, IconCase{17.5, false}));
+                                         IconCase{128, true}, IconCase{128, false}, IconCase{17.5, false}),
+                         [](const testing::TestParamInfo<IconCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.size * 10)) +
+                                    (info.param.background ? "_tile" : "_bare");
+                         });
 
 TEST(LinkIconSvg, RefusesSizesThatMakeNoImage) {
     for (double size :
