@@ -1,0 +1,23 @@
+// Any request text gives a non-empty code, one of the sign-in failures, or a declined sign-in.
+#include "core/iconik/IconikFailure.h"
+#include "core/iconik/IconikOAuth.h"
+#include "core/iconik/IconikSignInDeclined.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        if (pelk::IconikOAuth::callbackCode(text, "S").empty()) std::abort();
+    } catch (const pelk::IconikFailure&) {
+    } catch (const pelk::IconikSignInDeclined&) {
+    }
+    try {
+        pelk::Url url = pelk::IconikOAuth::safeShareURL(text);
+        if (url.components().scheme != "https" || url.components().port) std::abort();
+    } catch (const pelk::IconikFailure&) {
+    }
+    return 0;
+}
