@@ -8,7 +8,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
 cmake --build build/fuzz
 for target in build/fuzz/fuzz/fuzz_*; do
   name=$(basename "$target")
-  corpus=fuzz/corpus/${name#fuzz_}
-  mkdir -p "$corpus"
-  "$target" "$corpus" -max_total_time="$seconds" -max_len=40000
+  # New inputs go to the build folder; the committed seeds are only read.
+  work=build/fuzz/corpus/${name#fuzz_}
+  seeds=fuzz/corpus/${name#fuzz_}
+  mkdir -p "$work" "$seeds"
+  "$target" "$work" "$seeds" -max_total_time="$seconds" -max_len=40000
 done
