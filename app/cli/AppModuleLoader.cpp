@@ -26,6 +26,7 @@ std::vector<std::string> candidates() {
     std::string dir = executableDirectory();
     if (!dir.empty()) {
         paths.push_back(dir + "/" PELK_APP_MODULE_FILE);
+        paths.push_back(dir + "/../" + build::appModuleRelativeDir + "/" PELK_APP_MODULE_FILE);
         paths.push_back(dir + "/../lib/pelklink/" PELK_APP_MODULE_FILE);
     }
     paths.push_back(std::string(build::appModuleDir) + "/" PELK_APP_MODULE_FILE);

@@ -1,13 +1,38 @@
 #include "app/shell/ApplicationMain.h"
 
+#include "app/platform/ApplicationService.h"
+#include "app/shell/LaunchContext.h"
 #include "app/shell/StatusItem.h"
 #include "pelk/BuildConfig.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace pelk::ApplicationMain {
+namespace {
+
+bool hasGraphicalSession() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
+    // Before Qt starts any thread: reading the marker also removes it from the environment.
+    const bool startedByBus = LaunchContext::capture() == LaunchContext::Launch::busActivation;
+    // Qt would abort with a message about platform plugins; say what is actually missing.
+    if (!hasGraphicalSession()) {
+        std::fputs("Pelk Link needs a graphical session: no display found.\n", stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pelk");
     QApplication::setApplicationName("PelkLink");
@@ -17,7 +42,29 @@ int run(int argc, char** argv) {
     // Closing windows returns the application to the tray; only "Quit Pelk Link" ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    ApplicationService service(QDBusConnection::sessionBus());
+    switch (service.start(startedByBus)) {
+        case ApplicationService::Start::primary:
+            break;
+        case ApplicationService::Start::forwarded:
+            return 0;
+        case ApplicationService::Start::noBus:
+            std::fprintf(stderr,
+                         "Pelk Link could not reach the session bus (%s): it runs without the check for "
+                         "another running copy, and links opened elsewhere won’t reach it.\n",
+                         qUtf8Printable(service.errorText()));
+            break;
+        case ApplicationService::Start::failed:
+            std::fprintf(stderr, "Pelk Link could not reach its running copy: %s\n",
+                         qUtf8Printable(service.errorText()));
+            return 1;
+    }
+
     StatusItem statusItem;
+    // Hook for the delegate: ApplicationService::activated is the reopen (show the main window), and
+    // ApplicationService::opened carries the URLs the desktop opened with the application. Without a
+    // tray (QSystemTrayIcon::isSystemTrayAvailable() false, plain GNOME) Activate from the launcher is
+    // the only way back to the window, so the reopen must always show it.
     return QApplication::exec();
 }
 

@@ -1,0 +1,32 @@
+#include "app/platform/ApplicationInterface.h"
+
+#include "app/platform/ApplicationService.h"
+
+#include <QUrl>
+
+namespace pelk {
+
+ApplicationInterface::ApplicationInterface(ApplicationService* service, QDBusConnection bus)
+    : QDBusAbstractAdaptor(service), service_(service), bus_(std::move(bus)) {}
+
+void ApplicationInterface::Activate(const QVariantMap&) {
+    emit service_->activated();
+}
+
+void ApplicationInterface::Open(const QStringList& uris, const QVariantMap&) {
+    QList<QUrl> urls;
+    urls.reserve(uris.size());
+    // Strict parsing: a malformed URI stays invalid instead of being repaired into another link, and
+    // link parsing then reports it.
+    for (const QString& uri : uris) urls.append(QUrl(uri, QUrl::StrictMode));
+    emit service_->opened(urls);
+}
+
+void ApplicationInterface::ActivateAction(const QString& name, const QVariantList&, const QVariantMap&,
+                                          const QDBusMessage& message) {
+    message.setDelayedReply(true);
+    bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                                       QStringLiteral("Pelk Link has no action “%1”.").arg(name)));
+}
+
+}  // namespace pelk

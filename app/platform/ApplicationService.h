@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+namespace pelk {
+
+// The application's presence on the session bus: it owns the application id and exports
+// org.freedesktop.Application, through which the desktop hands it opened URLs (Open) and reopens it
+// (Activate). A later start finds the name taken and forwards to the running instance instead.
+class ApplicationService : public QObject {
+    Q_OBJECT
+  public:
+    enum class Start {
+        primary,    // this process owns the name and receives the calls
+        forwarded,  // another instance runs and has been handed this start: exit 0
+        noBus,      // no session bus: run alone, without the single-instance check
+        failed,     // the name could not be claimed or the running instance did not answer
+    };
+
+    explicit ApplicationService(QDBusConnection bus, QObject* parent = nullptr);
+    ~ApplicationService() override;
+
+    // Claims the name. When another instance holds it, calls its Open (with `urls`) or Activate,
+    // unless the bus started this process: the bus then delivers the call that started us to the
+    // running instance itself.
+    Start start(bool startedByBus = false, const QList<QUrl>& urls = {});
+
+    // What went wrong, for Start::noBus and Start::failed.
+    QString errorText() const { return errorText_; }
+
+    static QString busName();
+    // The object path derived from the application id, as the desktop derives it.
+    static QString objectPath(const QString& appId);
+
+  signals:
+    // Activate: the user started or clicked the application again.
+    void activated();
+    // Open: the desktop hands over opened URLs (one per click, in practice).
+    void opened(const QList<QUrl>& urls);
+
+  private:
+    Start forward(const QList<QUrl>& urls);
+
+    QDBusConnection bus_;
+    bool exported_ = false;
+    bool ownsName_ = false;
+    QString errorText_;
+};
+
+}  // namespace pelk

@@ -1,0 +1,36 @@
+# Runs at install time, where CMAKE_INSTALL_PREFIX is the prefix actually installed to (also with
+# `cmake --install --prefix ~/.local`). Expects PELK_APP_ID, PELK_DATADIR, PELK_BINDIR, PELK_STAGING_DIR
+# and PELK_SERVICE_TEMPLATE from the install rule that includes it.
+
+# The D-Bus service file names the installed program, so it is written for this prefix.
+if(IS_ABSOLUTE "${PELK_BINDIR}")
+  set(PELK_SERVICE_BINDIR "${PELK_BINDIR}")
+else()
+  set(PELK_SERVICE_BINDIR "${CMAKE_INSTALL_PREFIX}/${PELK_BINDIR}")
+endif()
+set(_pelk_service "${PELK_STAGING_DIR}/${PELK_APP_ID}.service")
+configure_file("${PELK_SERVICE_TEMPLATE}" "${_pelk_service}" @ONLY)
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PELK_DATADIR}/dbus-1/services" TYPE FILE
+     FILES "${_pelk_service}")
+
+# Registering the URL handler is for this machine; a staged package install leaves it to the package.
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  return()
+endif()
+set(_pelk_apps "${CMAKE_INSTALL_PREFIX}/${PELK_DATADIR}/applications")
+find_program(_pelk_update_desktop_database update-desktop-database)
+if(_pelk_update_desktop_database)
+  execute_process(COMMAND "${_pelk_update_desktop_database}" -q "${_pelk_apps}"
+                  RESULT_VARIABLE _pelk_result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT _pelk_result EQUAL 0)
+    message(STATUS "update-desktop-database ${_pelk_apps} failed (${_pelk_result}); continuing")
+  endif()
+endif()
+find_program(_pelk_xdg_mime xdg-mime)
+if(_pelk_xdg_mime)
+  execute_process(COMMAND "${_pelk_xdg_mime}" default "${PELK_APP_ID}.desktop" x-scheme-handler/pelklink
+                  RESULT_VARIABLE _pelk_result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT _pelk_result EQUAL 0)
+    message(STATUS "xdg-mime could not make Pelk Link the pelklink: handler (${_pelk_result}); continuing")
+  endif()
+endif()
