@@ -1,0 +1,12 @@
+#include "app/platform/DesktopAppServices.h"
+
+namespace pelk {
+
+DesktopAppServices::DesktopAppServices() : loginItems_(XdgAutostartLoginItems::currentUser()) {}
+
+AppServices DesktopAppServices::services() {
+    return AppServices{scheduler_, dispatch_,   mounts_,    workspace_,  alert_,
+                       openPanel_, pasteboard_, clipboard_, loginItems_, extension_};
+}
+
+}  // namespace pelk
