@@ -1,7 +1,9 @@
 #include "core/link/RtfDocument.h"
+#include "core/link/Unicode.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,4 +99,41 @@ TEST(RtfDocument, UrlThatWouldBreakTheFieldIsRefused) {
         EXPECT_FALSE(RtfDocument::hyperlink("name", url).has_value()) << url;
     EXPECT_NE(RtfDocument::hyperlink("n", "https://a/{b}\\c")->find("HYPERLINK \"https://a/\\{b\\}\\\\c\""),
               std::string::npos);
+}
+
+TEST(RtfDocument, ArbitraryBytesGiveNothingOrABalancedAsciiDocument) {
+    // Pieces that stress the writer: specials, breaks, multi-byte and astral scalars, and stray bytes.
+    const std::vector<std::string> pieces = {"a",
+                                             "\\",
+                                             "{",
+                                             "}",
+                                             "\r",
+                                             "\n",
+                                             "\t",
+                                             "\"",
+                                             "é",
+                                             "–",
+                                             "🎬",
+                                             "\x7f",
+                                             "\x01",
+                                             "\xff",
+                                             "\xc3",
+                                             "\xed\xa0\x80",
+                                             "\\u1",
+                                             "?",
+                                             "\xf0",
+                                             "\x80",
+                                             std::string(1, '\0'),
+                                             " "};
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 3000; ++round) {
+        std::string name;
+        int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) name += pieces[random() % pieces.size()];
+        auto rtf = RtfDocument::hyperlink(name, "https://example.com/?a=1&b=2");
+        ASSERT_EQ(rtf.has_value(), pelk::unicode::isValidUtf8(name)) << ::testing::PrintToString(name);
+        if (!rtf) continue;
+        ASSERT_TRUE(bracesBalanced(*rtf)) << *rtf;
+        ASSERT_TRUE(printableAscii(*rtf)) << *rtf;
+    }
 }
