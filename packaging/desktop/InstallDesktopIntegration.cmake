@@ -8,7 +8,9 @@ if(IS_ABSOLUTE "${PELK_BINDIR}")
 else()
   set(PELK_SERVICE_BINDIR "${CMAKE_INSTALL_PREFIX}/${PELK_BINDIR}")
 endif()
-set(_pelk_service "${PELK_STAGING_DIR}/${PELK_APP_ID}.service")
+# One staging folder per destination, so that installs to different places may run at once.
+string(MD5 _pelk_destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(_pelk_service "${PELK_STAGING_DIR}/${_pelk_destination}/${PELK_APP_ID}.service")
 configure_file("${PELK_SERVICE_TEMPLATE}" "${_pelk_service}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PELK_DATADIR}/dbus-1/services" TYPE FILE
      FILES "${_pelk_service}")

@@ -56,4 +56,9 @@ qint64 ownerProcessId(const QString& busAddress, const QString& name) {
     });
 }
 
+QString ownerConnection(const QString& busAddress, const QString& name) {
+    return withBus(busAddress,
+                   [&](QDBusConnection bus) { return bus.interface()->serviceOwner(name).value(); });
+}
+
 }  // namespace pelk::test

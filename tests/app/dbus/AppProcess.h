@@ -18,5 +18,7 @@ bool waitForExit(QProcess& process, int milliseconds);
 bool waitForOwner(const QString& busAddress, const QString& name, int milliseconds);
 // The process id of the name's owner on that bus, or 0.
 qint64 ownerProcessId(const QString& busAddress, const QString& name);
+// The unique connection name of the name's owner, or empty.
+QString ownerConnection(const QString& busAddress, const QString& name);
 
 }  // namespace pelk::test
