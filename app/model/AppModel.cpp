@@ -13,6 +13,7 @@
 #include "core/link/RichClipboard.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <variant>
 
 namespace pelk {
@@ -34,6 +35,14 @@ QString fromStd(const std::string& text) {
 std::optional<Url> parseURL(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
     return Url::parse(text.toStdString());
+}
+
+// No URL holds spaces or control characters; anything else might be one.
+bool couldBeURL(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return byte <= 0x20 || byte == 0x7f;
+    });
 }
 
 std::string folderKey(const std::filesystem::path& folder) {
@@ -136,14 +145,23 @@ void AppModel::openCopiedLink() {
 void AppModel::openClipboardLink() {
     std::optional<QString> text = services_.clipboard.urlString();
     if (!text) text = services_.clipboard.plainString();
-    if (auto url = parseURL(text.value_or(QString()).trimmed())) {
+    const std::string trimmed = text.value_or(QString()).trimmed().toStdString();
+    if (auto url = parseURL(QString::fromStdString(trimmed))) {
         openLink(*url);
+    } else if (trimmed.size() > UrlComponents::maxParseBytes && couldBeURL(trimmed)) {
+        // Our parser stops at its size cap; such text still goes to link parsing, which reports
+        // that the link is too long.
+        openLinkText(trimmed);
     } else {
         report(QStringLiteral("Copy a Pelk Link first, then try again."), true);
     }
 }
 
 void AppModel::openLink(const Url& url) {
+    openLinkText(url.string());
+}
+
+void AppModel::openLinkText(std::string_view text) {
     if (busy_) {
         callShowWindow();
         return;
@@ -155,7 +173,7 @@ void AppModel::openLink(const Url& url) {
     }
     std::optional<PelkLink> link;
     try {
-        link.emplace(url);
+        link.emplace(PelkLink::fromString(text));
     } catch (const LinkError& error) {
         report(QString::fromUtf8(error.what()), true);
         callShowWindow();

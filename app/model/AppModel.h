@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace pelk {
 
@@ -83,6 +84,7 @@ class AppModel : public QObject {
     void loginNeedsApprovalChanged();
 
   private:
+    void openLinkText(std::string_view text);
     void resolve(const PelkLink& link, bool reveal);
     void resolutionTimedOut(const QUuid& op);
     bool refuseWhileGateRuns();

@@ -135,14 +135,17 @@ void PrintTo(const ClipboardCase& c, std::ostream* out) {
 
 const QString linkText = QString::fromStdString(ModelRig::link("Projects/Cut 3.mov").string());
 const QString finding = QStringLiteral("Finding Cut 3.mov…");
+const QString tooLong = QString::fromUtf8(LinkError(LinkError::Code::tooLong).what());
 const QString invalidLink = QString::fromUtf8(LinkError(LinkError::Code::invalidLink).what());
 
 const ClipboardCase clipboardCases[] = {
     {"Empty", std::nullopt, std::nullopt, nothingUsable},
     {"EmptyText", std::nullopt, QString(), nothingUsable},
     {"Whitespace", std::nullopt, QStringLiteral("  \n\t \u00a0\r\n"), nothingUsable},
-    {"Megabytes", std::nullopt, QString(4 * 1024 * 1024, QLatin1Char('a')), nothingUsable},
-    {"MegabytesOfALink", std::nullopt, linkText + QString(4 * 1024 * 1024, QLatin1Char('x')), nothingUsable},
+    {"MegabytesOfWhitespaceAroundAWord", std::nullopt,
+     QString(2 * 1024 * 1024, QLatin1Char(' ')).replace(1024, 1, QLatin1Char('a')), invalidLink},
+    {"MegabytesOfWords", std::nullopt, QStringLiteral("word ").repeated(512 * 1024), nothingUsable},
+    {"MegabytesOfALink", std::nullopt, linkText + QString(4 * 1024 * 1024, QLatin1Char('x')), tooLong},
     {"TextThatIsNoURL", std::nullopt, QStringLiteral("see the cut in Projects"), nothingUsable},
     {"WebAddress", std::nullopt, QStringLiteral("https://example.com/a?b=c"), invalidLink},
     {"LinkAsPlainText", std::nullopt, linkText, finding},
