@@ -32,9 +32,9 @@ QString fromStd(const std::string& text) {
 }
 
 // An empty text is a valid relative reference, but never a URL anyone meant to open.
-std::optional<Url> parseURL(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    return Url::parse(text.toStdString());
+std::optional<Url> parseURL(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return Url::parse(text);
 }
 
 // No URL holds spaces or control characters; anything else might be one.
@@ -129,7 +129,7 @@ void AppModel::copyItem(const Url& fileURL) {
 
 void AppModel::copyAgain() {
     if (!copiedName_) return;
-    auto url = parseURL(copiedURL_);
+    auto url = parseURL(copiedURL_.toStdString());
     if (!url) return;
     if (RichClipboard::write(*url, copiedName_->toStdString(), services_.pasteboard)) {
         report(copiedText, false);
@@ -139,14 +139,14 @@ void AppModel::copyAgain() {
 }
 
 void AppModel::openCopiedLink() {
-    if (auto url = parseURL(copiedURL_)) openLink(*url);
+    if (auto url = parseURL(copiedURL_.toStdString())) openLink(*url);
 }
 
 void AppModel::openClipboardLink() {
     std::optional<QString> text = services_.clipboard.urlString();
     if (!text) text = services_.clipboard.plainString();
     const std::string trimmed = text.value_or(QString()).trimmed().toStdString();
-    if (auto url = parseURL(QString::fromStdString(trimmed))) {
+    if (auto url = parseURL(trimmed)) {
         openLink(*url);
     } else if (trimmed.size() > UrlComponents::maxParseBytes && couldBeURL(trimmed)) {
         // Our parser stops at its size cap; such text still goes to link parsing, which reports
