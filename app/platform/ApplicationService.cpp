@@ -47,7 +47,7 @@ QString ApplicationService::objectPath(const QString& appId) {
     return path;
 }
 
-ApplicationService::Start ApplicationService::start(bool startedByBus, const QList<QUrl>& urls) {
+ApplicationService::Start ApplicationService::start(bool quietStart, const QList<QUrl>& urls) {
     if (!bus_.isConnected()) {
         errorText_ = bus_.lastError().message();
         return Start::noBus;
@@ -73,7 +73,7 @@ ApplicationService::Start ApplicationService::start(bool startedByBus, const QLi
     }
     bus_.unregisterObject(objectPath(busName()));
     exported_ = false;
-    if (startedByBus) return Start::forwarded;
+    if (quietStart) return Start::forwarded;
     return forward(urls);
 }
 

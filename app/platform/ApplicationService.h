@@ -25,9 +25,9 @@ class ApplicationService : public QObject {
     ~ApplicationService() override;
 
     // Claims the name. When another instance holds it, calls its Open (with `urls`) or Activate,
-    // unless the bus started this process: the bus then delivers the call that started us to the
-    // running instance itself.
-    Start start(bool startedByBus = false, const QList<QUrl>& urls = {});
+    // unless the start is a quiet one: the bus delivers the call that started this process to the
+    // running instance itself, and a start at login must not bring up the running one's window.
+    Start start(bool quietStart = false, const QList<QUrl>& urls = {});
 
     // What went wrong, for Start::noBus and Start::failed.
     QString errorText() const { return errorText_; }

@@ -26,7 +26,7 @@ bool hasGraphicalSession() {
 
 int run(int argc, char** argv) {
     // Before Qt starts any thread: reading the marker also removes it from the environment.
-    const bool startedByBus = LaunchContext::capture() == LaunchContext::Launch::busActivation;
+    const bool quietStart = LaunchContext::capture() != LaunchContext::Launch::user;
     // Qt would abort with a message about platform plugins; say what is actually missing.
     if (!hasGraphicalSession()) {
         std::fputs("Pelk Link needs a graphical session: no display found.\n", stderr);
@@ -43,7 +43,7 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     ApplicationService service(QDBusConnection::sessionBus());
-    switch (service.start(startedByBus)) {
+    switch (service.start(quietStart)) {
         case ApplicationService::Start::primary:
             break;
         case ApplicationService::Start::forwarded:

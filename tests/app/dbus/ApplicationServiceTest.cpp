@@ -127,9 +127,9 @@ TEST_F(ApplicationServiceTest, ALaterStartForwardsToTheRunningOne) {
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>().value(0).toString(QUrl::FullyEncoded), link);
 
-    // Started by the bus: the bus itself delivers the call that started it, so nothing is forwarded.
-    ApplicationService byBus(bus_.connect());
-    EXPECT_EQ(byBus.start(true), ApplicationService::Start::forwarded);
+    // A quiet start (by the bus, at login) hands nothing over.
+    ApplicationService quiet(bus_.connect());
+    EXPECT_EQ(quiet.start(true), ApplicationService::Start::forwarded);
     QCoreApplication::processEvents();
     EXPECT_EQ(activated.count(), 1);
     EXPECT_EQ(opened.count(), 1);

@@ -56,13 +56,15 @@ TEST_F(SecondStartTest, ActivatesTheRunningInstanceAndExits) {
     EXPECT_EQ(opened.count(), 0);
 }
 
-TEST_F(SecondStartTest, StartedByTheBusItLeavesTheRunningInstanceAlone) {
+TEST_F(SecondStartTest, StartedByTheBusOrAtLoginItLeavesTheRunningInstanceAlone) {
     QSignalSpy activated(&running_, &ApplicationService::activated);
-    QProcessEnvironment environment = test::appEnvironment(bus_.address());
-    environment.insert(QStringLiteral("PELK_LAUNCH"), QStringLiteral("dbus"));
-    Exit exit = runApp(environment);
-    ASSERT_TRUE(exit.ended);
-    EXPECT_EQ(exit.code, 0) << exit.err.toStdString();
+    for (const char* marker : {"dbus", "login"}) {
+        QProcessEnvironment environment = test::appEnvironment(bus_.address());
+        environment.insert(QStringLiteral("PELK_LAUNCH"), QString::fromLatin1(marker));
+        Exit exit = runApp(environment);
+        ASSERT_TRUE(exit.ended) << marker;
+        EXPECT_EQ(exit.code, 0) << marker << ": " << exit.err.toStdString();
+    }
     QTest::qWait(100);
     EXPECT_EQ(activated.count(), 0);
 }
