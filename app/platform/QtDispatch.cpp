@@ -7,6 +7,16 @@
 #include <utility>
 
 namespace pelk {
+namespace {
+
+// Never destroyed: the global pool is waited for when the application ends, and a job stuck on an
+// unresponsive share would then keep the process from quitting.
+QThreadPool& backgroundPool() {
+    static QThreadPool* pool = new QThreadPool;
+    return *pool;
+}
+
+}  // namespace
 
 void QtDispatch::postToMain(std::function<void()> task) {
     // Queued on the application object, which lives on the main thread; a task still queued when
@@ -17,7 +27,7 @@ void QtDispatch::postToMain(std::function<void()> task) {
 }
 
 void QtDispatch::postToBackground(std::function<void()> task) {
-    QThreadPool::globalInstance()->start(std::move(task));
+    backgroundPool().start(std::move(task));
 }
 
 }  // namespace pelk

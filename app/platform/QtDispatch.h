@@ -6,7 +6,8 @@
 
 namespace pelk {
 
-// Main queue: the Qt application's event loop. Background queue: the global thread pool.
+// Main queue: the Qt application's event loop. Background queue: a thread pool of our own that
+// quitting does not wait for.
 class QtDispatch final : public Dispatch {
   public:
     // Dropped when there is no application object to run it.
