@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -25,12 +26,32 @@ constexpr int waitMs = 10000;
 // Work that blocks until the test lets it return.
 class Latch {
   public:
-    void open() { promise_.set_value(); }
+    void open() {
+        if (opened_) return;
+        opened_ = true;
+        promise_.set_value();
+    }
     void wait() const { future_.wait_for(std::chrono::seconds(20)); }
 
   private:
+    bool opened_ = false;
     std::promise<void> promise_;
     std::shared_future<void> future_ = promise_.get_future().share();
+};
+
+// Declared after everything a blocked job touches: also when an assertion ends the test early, the
+// job is let go and has come back before those locals go away.
+class Drain {
+  public:
+    Drain(Latch& latch, std::function<bool()> done) : latch_(latch), done_(std::move(done)) {}
+    ~Drain() {
+        latch_.open();
+        (void)QTest::qWaitFor(done_, waitMs);
+    }
+
+  private:
+    Latch& latch_;
+    std::function<bool()> done_;
 };
 
 class ResolutionGateTest : public ::testing::Test {
@@ -56,6 +77,7 @@ TEST_F(ResolutionGateTest, SecondStartIsRefusedWhileTheFirstRuns) {
     bool secondCompleted = false;
     std::optional<int> delivered;
     std::thread::id workThread;
+    Drain drain(latch, [&] { return !gate.isRunning(); });
 
     ASSERT_TRUE(gate.start<int>(
         [&] {
@@ -87,6 +109,7 @@ TEST_F(ResolutionGateTest, CancelledDeliveryIsDroppedAndTheNextStartAccepted) {
     Latch latch;
     std::atomic<bool> workReturned = false;
     bool firstCompleted = false;
+    Drain drain(latch, [&] { return !gate.isRunning(); });
 
     ASSERT_TRUE(gate.start<int>(
         [&] {
@@ -175,6 +198,7 @@ TEST_F(ResolutionGateTest, OwnerDestroyedWhileWorkRunsGetsNoDelivery) {
     Latch latch;
     std::atomic<bool> workReturned = false;
     int lateDeliveries = 0;
+    Drain drain(latch, [&] { return probeDestroyed.load(); });
 
     auto owner = std::make_unique<Owner>(dispatch);
     {
