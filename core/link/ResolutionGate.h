@@ -37,10 +37,10 @@ class ResolutionGate {
     bool start(std::function<T()> work, std::function<void(T)> completion);
 
     // Same, for any callables; T is what `work` returns.
-    template <class Work, class Completion>
-    requires std::invocable<Work> &&
-        (!std::is_void_v<std::invoke_result_t<Work>>)bool start(Work work, Completion completion) {
+    template <std::invocable Work, class Completion>
+    bool start(Work work, Completion completion) {
         using T = std::invoke_result_t<Work>;
+        static_assert(!std::is_void_v<T>, "work returns the result that completion takes");
         return start<T>(std::function<T()>(std::move(work)), std::function<void(T)>(std::move(completion)));
     }
 
