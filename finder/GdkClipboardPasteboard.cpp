@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
 namespace pelk {
 namespace {
 
@@ -20,10 +22,27 @@ GdkContentProvider* bytesProvider(const char* mimeType, const std::string& data)
 }  // namespace
 
 void GdkClipboardPasteboard::clear() {
-    if (GdkClipboard* board = clipboard()) gdk_clipboard_set_content(board, nullptr);
+    // Claiming an empty X11 clipboard right before claiming it again with content leaves the second
+    // claim unserved (readers get nothing). New content replaces the old anyway, so the clear waits
+    // for the main loop and is dropped when a write comes first.
+    auto pending = std::make_shared<bool>(true);
+    pendingClear_ = pending;
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            auto& stillPending = *static_cast<std::shared_ptr<bool>*>(data);
+            if (*stillPending) {
+                if (GdkClipboard* board = clipboard()) gdk_clipboard_set_content(board, nullptr);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<bool>(pending),
+        [](gpointer data) { delete static_cast<std::shared_ptr<bool>*>(data); });
 }
 
 bool GdkClipboardPasteboard::write(const std::vector<PasteboardRepresentation>& item) {
+    if (pendingClear_) *pendingClear_ = false;
+    pendingClear_.reset();
     GdkClipboard* board = clipboard();
     if (!board) return false;
 
@@ -44,6 +63,8 @@ bool GdkClipboardPasteboard::write(const std::vector<PasteboardRepresentation>& 
     GdkContentProvider* content = gdk_content_provider_new_union(providers.data(), providers.size());
     gboolean accepted = gdk_clipboard_set_content(board, content);
     g_object_unref(content);
+    // A refused write leaves the clipboard cleared, as the caller asked first.
+    if (!accepted) gdk_clipboard_set_content(board, nullptr);
     return accepted;
 }
 
