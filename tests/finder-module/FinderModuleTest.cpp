@@ -444,6 +444,7 @@ TEST(FinderModule, CopyAfterTheShareWentAwayIsLogged) {
 TEST(FinderModule, WatchedFoldersFollowTheMountTable) {
     const std::string table = readFile(std::getenv("PELK_TEST_MOUNTINFO"));
     GUnixMountMonitor* monitor = g_unix_mount_monitor_get();
+    GVolumeMonitor* volumes = g_volume_monitor_get();
     {
         Provider provider;
         EXPECT_EQ(provider.watchedFolders(), (std::vector<std::string>{"file:///srv/pelk-test/PELK-NAS-1/"}));
@@ -457,10 +458,20 @@ TEST(FinderModule, WatchedFoldersFollowTheMountTable) {
         g_signal_emit_by_name(monitor, "mounts-changed");
         EXPECT_EQ(provider.watchedFolders(),
                   (std::vector<std::string>{"file:///srv/pelk-test/PELK-NAS-1-1/"}));
+
+        // GVFS mounts leave the kernel table alone and are announced by the volume monitor.
+        rewriteMountTable(table);
+        g_signal_emit_by_name(volumes, "mount-added", nullptr);
+        EXPECT_EQ(provider.watchedFolders(), (std::vector<std::string>{"file:///srv/pelk-test/PELK-NAS-1/"}));
+        rewriteMountTable(mountLine("/", "ext4", "/dev/vda1"));
+        g_signal_emit_by_name(volumes, "mount-removed", nullptr);
+        EXPECT_EQ(provider.watchedFolders(), std::vector<std::string>{});
     }
     // The provider is gone: its handlers went with it (a stale one would touch freed memory).
     g_signal_emit_by_name(monitor, "mounts-changed");
+    g_signal_emit_by_name(volumes, "mount-added", nullptr);
     rewriteMountTable(table);
+    g_object_unref(volumes);
     g_object_unref(monitor);
 }
 
