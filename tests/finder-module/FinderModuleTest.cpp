@@ -4,6 +4,7 @@
 #include "core/iconik/IconikAction.h"
 #include "core/link/PelkLink.h"
 #include "core/link/RichClipboard.h"
+#include "pelk/BuildConfig.h"
 #include "tests/finder-module/TestFileInfo.h"
 
 #include <gio/gunixmounts.h>
@@ -33,7 +34,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* shareRoot = "/srv/pelk-test/PELK-NAS-1";
-constexpr const char* logDomain = "com.pelk.PelkLink.finder";
+// "com.pelk.PelkLink.finder" with the default application id.
+const std::string logDomain = std::string(pelk::build::appId) + ".finder";
 
 using InitializeFn = void (*)(GTypeModule*);
 using ShutdownFn = void (*)();
