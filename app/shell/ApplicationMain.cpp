@@ -1,12 +1,13 @@
 #include "app/shell/ApplicationMain.h"
 
 #include "app/platform/ApplicationService.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchContext.h"
-#include "app/shell/StatusItem.h"
 #include "pelk/BuildConfig.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,11 +61,17 @@ int run(int argc, char** argv) {
             return 1;
     }
 
-    StatusItem statusItem;
-    // Hook for the delegate: ApplicationService::activated is the reopen (show the main window), and
-    // ApplicationService::opened carries the URLs the desktop opened with the application. Without a
-    // tray (QSystemTrayIcon::isSystemTrayAvailable() false, plain GNOME) Activate from the launcher is
-    // the only way back to the window, so the reopen must always show it.
+    // Symbols come from the desktop's icon theme; GNOME's is there when the running theme lacks one.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor")) {
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    }
+
+    AppDelegate delegate;
+    // Without a tray (plain GNOME has none) Activate from the launcher is the only way back to the
+    // window, so the reopen always shows it.
+    QObject::connect(&service, &ApplicationService::activated, &delegate, &AppDelegate::reopen);
+    QObject::connect(&service, &ApplicationService::openedTexts, &delegate, &AppDelegate::open);
+    delegate.finishLaunching(LaunchContext::capture());
     return QApplication::exec();
 }
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/model/AppModel.h"
+#include "app/shell/LaunchContext.h"
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMessageBox;
+
+namespace pelk {
+
+class DesktopAppServices;
+class MainWindow;
+class StatusItem;
+
+// The menu-bar application: owns the model, the tray item, the menus and the main window, decides what
+// to show at launch, and routes the URLs the desktop opens with the application.
+class AppDelegate : public QObject {
+    Q_OBJECT
+  public:
+    // Whether the application would have a Dock icon and menu bar of its own. Linux has nothing to
+    // apply it to; it is kept as the state of the windows.
+    enum class ActivationPolicy { regular, accessory };
+
+    // On the desktop's services; create after the application object.
+    explicit AppDelegate(QObject* parent = nullptr);
+    // On the given services, which outlive the delegate.
+    explicit AppDelegate(AppServices services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Menus, tray item and callbacks; then, once the events queued at launch have run, the main window
+    // unless the launch was at login, by the bus (its call decides), or a URL has arrived meanwhile.
+    void finishLaunching(LaunchContext::Launch launch);
+
+    AppModel& model() { return model_; }
+    MainWindow* window() const;
+    StatusItem* statusItem() const { return statusItem_.get(); }
+    QMenu* applicationMenu() { return &applicationMenu_; }
+    QMenu* editMenu() { return &editMenu_; }
+    bool receivedURL() const { return receivedURL_; }
+    ActivationPolicy activationPolicy() const { return activationPolicy_; }
+
+    // Where URLs with the host "iconik" go; until a handler is installed they go nowhere.
+    void setIconikHandler(std::function<void(const QString& url)> handler) {
+        iconikHandler_ = std::move(handler);
+    }
+    // Another window of the application that keeps the activation policy regular while it is visible.
+    void addWindow(QWidget* window);
+
+  public slots:
+    // Shows and raises the main window, creating it on first use.
+    void showWindow();
+    // The user started or clicked the application again: always the main window.
+    void reopen();
+    // URLs the desktop opened with the application, as their texts; only a single URL is handled.
+    void open(const QStringList& urls);
+    void openClipboardLink();
+    void showAbout();
+
+  private:
+    AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent);
+    void buildMenus();
+    void installShowWindow();
+    void windowWillClose(QWidget* closing);
+
+    std::unique_ptr<DesktopAppServices> desktop_;
+    AppModel model_;
+    QPointer<MainWindow> window_;
+    bool receivedURL_ = false;
+    std::unique_ptr<StatusItem> statusItem_;
+    QMenu applicationMenu_;
+    QMenu editMenu_;
+    QPointer<QMessageBox> about_;
+    std::vector<QPointer<QWidget>> windows_;
+    ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
+    std::function<void(const QString&)> iconikHandler_;
+};
+
+}  // namespace pelk

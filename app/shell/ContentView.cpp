@@ -1,0 +1,98 @@
+#include "app/shell/ContentView.h"
+
+#include "app/model/AppModel.h"
+#include "app/shell/FooterView.h"
+#include "app/shell/HeaderView.h"
+#include "app/shell/MainCard.h"
+#include "app/shell/SetUpCard.h"
+#include "app/shell/StatusCard.h"
+#include "app/shell/StatusPill.h"
+#include "pelk/BuildConfig.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace pelk {
+
+ContentView::ContentView(AppModel& model, QWidget* parent)
+    : ContentView(model, build::version, build::buildNumber, parent) {}
+
+ContentView::ContentView(AppModel& model, const char* version, const char* buildNumber, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      theme_(ContentTheme::make(ContentTheme::resolveDark(appearance_))),
+      header_(new HeaderView(model, version, buildNumber, this)),
+      sharePill_(new StatusPill(QStringLiteral("PELK-NAS-1"), this)),
+      extensionPill_(new StatusPill(QStringLiteral("Finder menu"), this)),
+      mainCard_(new MainCard(model, this)),
+      setUpCard_(new SetUpCard(model, this)),
+      statusCard_(new StatusCard(model, this)),
+      footer_(new FooterView(this)) {
+    setAutoFillBackground(true);
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(blockSpacing);
+    column->addWidget(header_);
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    sharePill_->setObjectName(QStringLiteral("sharePill"));
+    extensionPill_->setObjectName(QStringLiteral("extensionPill"));
+    pills->addWidget(sharePill_);
+    pills->addWidget(extensionPill_);
+    pills->addStretch();
+    column->addLayout(pills);
+
+    column->addWidget(mainCard_);
+    column->addWidget(setUpCard_);
+    column->addWidget(statusCard_);
+    column->addWidget(footer_);
+
+    connect(&model, &AppModel::mountedChanged, this, &ContentView::syncPills);
+    connect(&model, &AppModel::extensionEnabledChanged, this, &ContentView::syncPills);
+    syncPills();
+    applyTheme();
+}
+
+void ContentView::setAppearance(Appearance appearance) {
+    appearance_ = appearance;
+    theme_ = ContentTheme::make(ContentTheme::resolveDark(appearance));
+    applyTheme();
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    // Each time the window comes back, the pills and the login switch show the current state.
+    model_.refresh();
+    QWidget::showEvent(event);
+}
+
+void ContentView::changeEvent(QEvent* event) {
+    // Only the application palette stands for the desktop's style; this view's own palette is ours.
+    if (event->type() == QEvent::ApplicationPaletteChange && appearance_ == Appearance::system) {
+        setAppearance(Appearance::system);
+    }
+    QWidget::changeEvent(event);
+}
+
+void ContentView::applyTheme() {
+    setPalette(theme_.palette());
+    header_->setTheme(theme_);
+    sharePill_->setTheme(theme_);
+    extensionPill_->setTheme(theme_);
+    mainCard_->setTheme(theme_);
+    setUpCard_->setTheme(theme_);
+    statusCard_->setTheme(theme_);
+    footer_->setTheme(theme_);
+}
+
+void ContentView::syncPills() {
+    sharePill_->setState(model_.mounted() ? QStringLiteral("Mounted") : QStringLiteral("Not mounted"),
+                         model_.mounted());
+    extensionPill_->setState(
+        model_.extensionEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Needs enabling"),
+        model_.extensionEnabled());
+}
+
+}  // namespace pelk

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/shell/ContentTheme.h"
+
+#include <QWidget>
+
+namespace pelk {
+
+class AppModel;
+class FooterView;
+class HeaderView;
+class MainCard;
+class SetUpCard;
+class StatusCard;
+class StatusPill;
+
+// The main window's content, bound to the application model: every control shows the model's state
+// and calls one of its operations. Showing the view refreshes the model.
+class ContentView : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int width = 660;
+    static constexpr int margin = 28;
+    static constexpr int blockSpacing = 23;
+
+    // The version and build number default to the build's own.
+    explicit ContentView(AppModel& model, QWidget* parent = nullptr);
+    ContentView(AppModel& model, const char* version, const char* buildNumber, QWidget* parent = nullptr);
+
+    void setAppearance(Appearance appearance);
+    Appearance appearance() const { return appearance_; }
+    const ContentTheme& theme() const { return theme_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void applyTheme();
+    void syncPills();
+
+    AppModel& model_;
+    Appearance appearance_ = Appearance::system;
+    ContentTheme theme_;
+    HeaderView* header_;
+    StatusPill* sharePill_;
+    StatusPill* extensionPill_;
+    MainCard* mainCard_;
+    SetUpCard* setUpCard_;
+    StatusCard* statusCard_;
+    FooterView* footer_;
+};
+
+}  // namespace pelk

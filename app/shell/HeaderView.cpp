@@ -1,0 +1,63 @@
+#include "app/shell/HeaderView.h"
+
+#include "app/model/AppModel.h"
+#include "app/platform/LinkIconPainter.h"
+#include "app/shell/VersionBadge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelk {
+
+namespace {
+constexpr int iconSize = 64;
+}
+
+HeaderView::HeaderView(AppModel& model, const char* version, const char* buildNumber, QWidget* parent)
+    : QWidget(parent),
+      icon_(new QWidget(this)),
+      tagline_(new QLabel(QStringLiteral("A shortcut to the good stuff."), this)),
+      iconik_(new QPushButton(QStringLiteral("iconik…"), this)),
+      badge_(new VersionBadge(version, buildNumber, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+
+    // Painted by this view, so that it is sharp at any pixel ratio.
+    icon_->setFixedSize(iconSize, iconSize);
+    row->addWidget(icon_);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new QLabel(QStringLiteral("Pelk Link"), this);
+    title->setObjectName(QStringLiteral("title"));
+    title->setFont(ContentTheme::font(30, QFont::Bold));
+    tagline_->setFont(ContentTheme::font(14));
+    titles->addStretch();
+    titles->addWidget(title);
+    titles->addWidget(tagline_);
+    titles->addStretch();
+    row->addLayout(titles);
+    row->addStretch();
+
+    iconik_->setObjectName(QStringLiteral("iconik"));
+    connect(iconik_, &QPushButton::clicked, &model, [&model] { model.showIconik(); });
+    row->addWidget(iconik_, 0, Qt::AlignVCenter);
+    badge_->setObjectName(QStringLiteral("versionBadge"));
+    row->addWidget(badge_, 0, Qt::AlignVCenter);
+}
+
+void HeaderView::setTheme(const ContentTheme& theme) {
+    setTextColour(tagline_, theme.secondary);
+    badge_->setTheme(theme);
+}
+
+void HeaderView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    LinkIconPainter::paint(painter, QRectF(icon_->geometry()), true);
+}
+
+}  // namespace pelk

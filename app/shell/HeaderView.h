@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/shell/ContentTheme.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace pelk {
+
+class AppModel;
+class VersionBadge;
+
+// The icon, the title over the tagline, the iconik button and the version badge.
+class HeaderView : public QWidget {
+    Q_OBJECT
+  public:
+    HeaderView(AppModel& model, const char* version, const char* buildNumber, QWidget* parent = nullptr);
+
+    void setTheme(const ContentTheme& theme);
+    VersionBadge* badge() const { return badge_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QWidget* icon_;
+    QLabel* tagline_;
+    QPushButton* iconik_;
+    VersionBadge* badge_;
+};
+
+}  // namespace pelk

@@ -1,0 +1,28 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/shell/ContentView.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+
+namespace pelk {
+
+MainWindow::MainWindow(AppModel& model, std::initializer_list<QMenu*> menus, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      content_(new ContentView(model, this)) {
+    setWindowTitle(QStringLiteral("Pelk Link"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    for (QMenu* menu : menus) menuBar()->addMenu(menu);
+    setCentralWidget(content_);
+    // Not resizable: the window takes the size its content asks for.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closing();
+}
+
+}  // namespace pelk
