@@ -20,6 +20,7 @@ void ApplicationInterface::Open(const QStringList& uris, const QVariantMap&) {
     // link parsing then reports it.
     for (const QString& uri : uris) urls.append(QUrl(uri, QUrl::StrictMode));
     emit service_->opened(urls);
+    emit service_->openedTexts(uris);
 }
 
 void ApplicationInterface::ActivateAction(const QString& name, const QVariantList&, const QVariantMap&,

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace pelk {
@@ -41,6 +42,9 @@ class ApplicationService : public QObject {
     void activated();
     // Open: the desktop hands over opened URLs (one per click, in practice).
     void opened(const QList<QUrl>& urls);
+    // The same Open call with the URLs as the caller sent them: QUrl folds the host's case and
+    // re-escapes, and drops a text it cannot parse, where the link rules must see the original.
+    void openedTexts(const QStringList& uris);
 
   private:
     Start forward(const QList<QUrl>& urls);
