@@ -1,5 +1,6 @@
 #include "core/link/NAS.h"
 
+#include "core/link/AsciiText.h"
 #include "core/link/LinkError.h"
 #include "core/link/NASIdentity.h"
 #include "core/link/SharePath.h"
@@ -14,13 +15,6 @@ namespace pelk {
 namespace {
 
 using Code = LinkError::Code;
-
-std::string asciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::mutex& mountTableLock() {
     static std::mutex lock;
@@ -59,7 +53,7 @@ bool NAS::approved(const ShareMount& mount) {
     auto c = UrlComponents::parse("smb:" + mount.source);
     if (!c || !c->host) return false;
     const auto& hosts = approvedHosts();
-    if (std::find(hosts.begin(), hosts.end(), asciiLower(*c->host)) == hosts.end()) return false;
+    if (std::find(hosts.begin(), hosts.end(), ascii::lower(*c->host)) == hosts.end()) return false;
     if (c->port || c->queryItems || c->fragment) return false;
     return c->path == "/" + std::string(shareName);
 }

@@ -1,5 +1,6 @@
 #include "core/link/PelkLink.h"
 
+#include "core/link/AsciiText.h"
 #include "core/link/LinkError.h"
 #include "core/link/NASIdentity.h"
 #include "core/link/RelativePath.h"
@@ -13,12 +14,6 @@ namespace pelk {
 namespace {
 
 using Code = LinkError::Code;
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return text;
-}
 
 UrlComponents linkComponents(const std::string& relativePath) {
     UrlComponents c;
@@ -49,7 +44,7 @@ PelkLink PelkLink::fromString(std::string_view text) {
     if (!parsed) throw LinkError(Code::invalidLink);
     const UrlComponents& c = *parsed;
 
-    if (!c.scheme || lower(*c.scheme) != scheme) throw LinkError(Code::invalidLink);
+    if (!c.scheme || ascii::lower(*c.scheme) != scheme) throw LinkError(Code::invalidLink);
     if (!c.host || *c.host != host) throw LinkError(Code::invalidLink);
     if (c.user || c.password || c.port) throw LinkError(Code::invalidLink);
     if (!c.path.empty() || c.fragment) throw LinkError(Code::invalidLink);

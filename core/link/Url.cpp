@@ -1,5 +1,7 @@
 #include "core/link/Url.h"
 
+#include "core/link/AsciiText.h"
+
 #include <algorithm>
 
 namespace pelk {
@@ -32,10 +34,7 @@ Url Url::fromFilePath(const std::filesystem::path& path, bool isDirectory) {
 
 bool Url::isFileUrl() const {
     if (!components_.scheme) return false;
-    std::string scheme = *components_.scheme;
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return scheme == "file";
+    return ascii::lower(*components_.scheme) == "file";
 }
 
 std::optional<std::string> Url::filePath() const {

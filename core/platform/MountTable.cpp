@@ -1,5 +1,6 @@
 #include "core/platform/MountTable.h"
 
+#include "core/link/AsciiText.h"
 #include "core/link/NASIdentity.h"
 #include "core/link/PercentEncoding.h"
 
@@ -41,14 +42,6 @@ std::vector<std::string_view> splitFields(std::string_view line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-std::string asciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 std::vector<std::string> listNames(const std::string& directory) {
@@ -108,7 +101,8 @@ std::optional<ShareMount> gvfsShare(const std::string& gvfsRoot, std::string_vie
         else if (key != "domain")
             return std::nullopt;
     }
-    if (!server || !share || asciiLower(*share) != asciiLower(NASIdentity::shareName)) return std::nullopt;
+    if (!server || !share || ascii::lower(*share) != ascii::lower(NASIdentity::shareName))
+        return std::nullopt;
 
     // GVFS folds server and share to lower case; the rebuilt source names the share exactly so that
     // the approval rule for kernel mounts applies unchanged.
