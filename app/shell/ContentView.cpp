@@ -9,8 +9,10 @@
 #include "app/shell/StatusPill.h"
 #include "pelk/BuildConfig.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pelk {
@@ -30,7 +32,7 @@ ContentView::ContentView(AppModel& model, const char* version, const char* build
       statusCard_(new StatusCard(model, this)),
       footer_(new FooterView(this)) {
     setAutoFillBackground(true);
-    setFixedWidth(width);
+    setFixedWidth(columnWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(blockSpacing);
@@ -52,8 +54,16 @@ ContentView::ContentView(AppModel& model, const char* version, const char* build
 
     connect(&model, &AppModel::mountedChanged, this, &ContentView::syncPills);
     connect(&model, &AppModel::extensionEnabledChanged, this, &ContentView::syncPills);
+    // Plain buttons at the height of the call to action's neighbours, whatever the style's own.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button != findChild<QPushButton*>(QStringLiteral("chooseItem"))) {
+            button->setMinimumHeight(30);
+            button->setMinimumWidth(button->sizeHint().width() + 16);
+        }
+    }
     syncPills();
     applyTheme();
+    qApp->installEventFilter(this);
 }
 
 void ContentView::setAppearance(Appearance appearance) {
@@ -68,12 +78,14 @@ void ContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void ContentView::changeEvent(QEvent* event) {
-    // Only the application palette stands for the desktop's style; this view's own palette is ours.
-    if (event->type() == QEvent::ApplicationPaletteChange && appearance_ == Appearance::system) {
+bool ContentView::eventFilter(QObject* watched, QEvent* event) {
+    // The application itself hears of a new application palette; a view inside a window with a palette
+    // of its own would not. Only a change of the answer calls for other colours.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
+        appearance_ == Appearance::system && ContentTheme::systemIsDark() != theme_.dark) {
         setAppearance(Appearance::system);
     }
-    QWidget::changeEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContentView::applyTheme() {
@@ -85,6 +97,7 @@ void ContentView::applyTheme() {
     setUpCard_->setTheme(theme_);
     statusCard_->setTheme(theme_);
     footer_->setTheme(theme_);
+    emit themeChanged();
 }
 
 void ContentView::syncPills() {

@@ -19,7 +19,7 @@ class StatusPill;
 class ContentView : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int width = 660;
+    static constexpr int columnWidth = 660;
     static constexpr int margin = 28;
     static constexpr int blockSpacing = 23;
 
@@ -31,9 +31,13 @@ class ContentView : public QWidget {
     Appearance appearance() const { return appearance_; }
     const ContentTheme& theme() const { return theme_; }
 
+  signals:
+    // The colours changed: the window around the view follows them.
+    void themeChanged();
+
   protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void applyTheme();

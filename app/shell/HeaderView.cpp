@@ -3,6 +3,7 @@
 #include "app/model/AppModel.h"
 #include "app/platform/LinkIconPainter.h"
 #include "app/shell/VersionBadge.h"
+#include "core/link/LinkArtwork.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,13 +52,29 @@ HeaderView::HeaderView(AppModel& model, const char* version, const char* buildNu
 }
 
 void HeaderView::setTheme(const ContentTheme& theme) {
+    dark_ = theme.dark;
+    update();
     setTextColour(tagline_, theme.secondary);
     badge_->setTheme(theme);
 }
 
 void HeaderView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    LinkIconPainter::paint(painter, QRectF(icon_->geometry()), true);
+    const QRectF square(icon_->geometry());
+    LinkIconPainter::paint(painter, square, true);
+    if (dark_) {
+        // The ink tile on an ink background: a faint edge keeps its shape.
+        const auto tile = LinkArtwork::icon(square.width(), true).tile;
+        if (tile) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(withOpacity(LinkIconPainter::snow(), 0.14), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(
+                QRectF(square.x() + tile->x, square.y() + tile->y, tile->width, tile->height)
+                    .adjusted(0.5, 0.5, -0.5, -0.5),
+                tile->radius, tile->radius);
+        }
+    }
 }
 
 }  // namespace pelk

@@ -26,6 +26,7 @@ class HeaderView : public QWidget {
 
   private:
     QWidget* icon_;
+    bool dark_ = false;
     QLabel* tagline_;
     QPushButton* iconik_;
     VersionBadge* badge_;

@@ -1,12 +1,13 @@
 #include "app/shell/MainCard.h"
 
 #include "app/model/AppModel.h"
+#include "app/platform/LinkIconPainter.h"
 #include "app/shell/LastCopyRow.h"
 #include "app/shell/PelkPrimaryButtonStyle.h"
-#include "app/shell/TintedSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -87,8 +88,14 @@ void MainCard::setTheme(const ContentTheme& theme) {
     choose_->setStyle(style);
     delete chooseStyle_;
     chooseStyle_ = style;
-    choose_->setIcon(
-        QIcon(TintedSymbol::named("link", 16, theme.ink, std::max<qreal>(devicePixelRatioF(), 1))));
+    // Our own link drawing, not the theme's: it is the same glyph on every desktop.
+    QImage glyph = LinkIconPainter::iconImage(16, false, std::max<qreal>(devicePixelRatioF(), 1));
+    {
+        QPainter painter(&glyph);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(0, 0, 16, 16), theme.ink);
+    }
+    choose_->setIcon(QIcon(QPixmap::fromImage(glyph)));
     lastCopy_->setTheme(theme);
 }
 

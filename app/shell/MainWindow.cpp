@@ -16,6 +16,9 @@ MainWindow::MainWindow(AppModel& model, std::initializer_list<QMenu*> menus, QWi
     setAttribute(Qt::WA_DeleteOnClose, false);
     for (QMenu* menu : menus) menuBar()->addMenu(menu);
     setCentralWidget(content_);
+    // The menu bar and the window's edges in the content's colours, light or dark.
+    setPalette(content_->theme().palette());
+    connect(content_, &ContentView::themeChanged, this, [this] { setPalette(content_->theme().palette()); });
     // Not resizable: the window takes the size its content asks for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

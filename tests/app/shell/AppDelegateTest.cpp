@@ -1,0 +1,279 @@
+#include "ShellRig.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/FocusedText.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/StatusItem.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <memory>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+using Launch = LaunchContext::Launch;
+using Policy = AppDelegate::ActivationPolicy;
+
+QString linkText(const std::string& relativePath) {
+    return QString::fromStdString(test::FakeAppServices::link(relativePath).string());
+}
+
+const QString missingLink = linkText("Projects/Gone.mov");
+
+// The titles of a menu's items in order; a separator is "—".
+std::vector<QString> titles(QMenu* menu) {
+    std::vector<QString> result;
+    for (QAction* action : menu->actions()) result.push_back(action->isSeparator() ? "—" : action->text());
+    return result;
+}
+
+QAction* item(QMenu* menu, const QString& title) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title) return action;
+    }
+    ADD_FAILURE() << "no item " << title.toStdString();
+    return nullptr;
+}
+
+class AppDelegateTest : public testing::Test {
+  protected:
+    // What happens at launch, with a URL (or not) arriving before the queued launch work runs.
+    void launch(Launch how, const QStringList& urls = {}) {
+        delegate.finishLaunching(how);
+        if (!urls.isEmpty()) delegate.open(urls);
+        QCoreApplication::processEvents();
+    }
+    bool windowShown() const { return delegate.window() != nullptr && delegate.window()->isVisible(); }
+
+    test::FakeAppServices fakes;
+    AppDelegate delegate{fakes.services()};
+};
+
+TEST_F(AppDelegateTest, LaunchShowsTheWindowOnlyWhenTheUserStartedIt) {
+    struct Case {
+        Launch launch;
+        bool window;
+    };
+    for (const Case c :
+         {Case{Launch::user, true}, Case{Launch::login, false}, Case{Launch::busActivation, false}}) {
+        test::FakeAppServices services;
+        AppDelegate fresh(services.services());
+        EXPECT_EQ(fresh.activationPolicy(), Policy::accessory);
+        fresh.finishLaunching(c.launch);
+        EXPECT_EQ(fresh.window(), nullptr) << "the window waits for the launch to finish";
+        QCoreApplication::processEvents();
+        const bool shown = fresh.window() != nullptr && fresh.window()->isVisible();
+        EXPECT_EQ(shown, c.window) << static_cast<int>(c.launch);
+        EXPECT_EQ(fresh.activationPolicy(), c.window ? Policy::regular : Policy::accessory);
+        EXPECT_NE(fresh.statusItem(), nullptr);
+    }
+}
+
+TEST_F(AppDelegateTest, ReopenAfterALoginLaunchShowsTheMainWindow) {
+    launch(Launch::login);
+    ASSERT_FALSE(windowShown());
+    delegate.reopen();
+    EXPECT_TRUE(windowShown());
+    EXPECT_EQ(delegate.activationPolicy(), Policy::regular);
+    EXPECT_EQ(delegate.window()->windowTitle(), QStringLiteral("Pelk Link"));
+}
+
+TEST_F(AppDelegateTest, LaunchByALinkThatResolvesShowsNoWindow) {
+    fakes.mount();
+    launch(Launch::user, {linkText("Projects/Cut 3.mov")});
+    EXPECT_TRUE(delegate.receivedURL());
+    ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
+    fakes.dispatch.finishBackground();
+    ASSERT_EQ(fakes.workspace.revealed.size(), 1U);
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in Finder."));
+    EXPECT_FALSE(windowShown());
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+}
+
+TEST_F(AppDelegateTest, LaunchByALinkThatFailsShowsTheMainWindowThroughTheModel) {
+    fakes.mount();
+    launch(Launch::busActivation, {missingLink});
+    ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
+    EXPECT_FALSE(windowShown());
+    fakes.dispatch.finishBackground();
+    EXPECT_TRUE(delegate.model().isError());
+    EXPECT_TRUE(windowShown());
+}
+
+TEST_F(AppDelegateTest, LaunchByALinkWithoutTheShareShowsTheWindowAndAsksToConnect) {
+    launch(Launch::user, {linkText("Projects/Cut 3.mov")});
+    EXPECT_TRUE(windowShown());
+    EXPECT_TRUE(fakes.alert.isOpen());
+}
+
+TEST_F(AppDelegateTest, OnlyASingleUrlIsHandled) {
+    fakes.mount();
+    launch(Launch::login);
+    const QString status = delegate.model().status();
+    for (const QStringList& urls :
+         {QStringList{}, QStringList{linkText("Projects/Cut 3.mov"), missingLink}}) {
+        delegate.open(urls);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(delegate.receivedURL());
+        EXPECT_EQ(fakes.dispatch.backgroundJobs(), 0U);
+        EXPECT_EQ(delegate.model().status(), status);
+        EXPECT_FALSE(delegate.model().isError());
+        EXPECT_FALSE(windowShown());
+        EXPECT_FALSE(fakes.alert.isOpen());
+    }
+}
+
+TEST_F(AppDelegateTest, IconikHostGoesToTheIconikSideOnlyWhenSpeltExactly) {
+    fakes.mount();
+    launch(Launch::login);
+    std::vector<QString> handed;
+    const QString action = QStringLiteral("pelklink://iconik?v=1&action=open&path=Projects%2FCut%203.mov");
+
+    // Nothing receives iconik actions yet: they go nowhere.
+    delegate.open({action});
+    EXPECT_FALSE(windowShown());
+    EXPECT_FALSE(delegate.model().isError());
+    EXPECT_EQ(fakes.dispatch.backgroundJobs(), 0U);
+
+    delegate.setIconikHandler([&handed](const QString& url) { handed.push_back(url); });
+    delegate.open({action});
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed.front(), action);
+
+    // Any other spelling of the host is a link, and not a valid one.
+    delegate.open({QStringLiteral("pelklink://ICONIK?v=1&action=open&path=x")});
+    EXPECT_EQ(handed.size(), 1U);
+    EXPECT_TRUE(delegate.model().isError());
+    EXPECT_TRUE(windowShown());
+}
+
+TEST_F(AppDelegateTest, TextThatIsNoUrlBringsTheWindow) {
+    launch(Launch::login);
+    delegate.open({QStringLiteral("pelklink://nas?v=1&path=") + QString(40 * 1024, QLatin1Char('a'))});
+    EXPECT_TRUE(windowShown());
+}
+
+TEST_F(AppDelegateTest, ClosingHidesTheWindowAndReopeningBringsTheSameOne) {
+    launch(Launch::user);
+    MainWindow* first = delegate.window();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->minimumSize(), first->maximumSize()) << "the window is not resizable";
+
+    first->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(delegate.window(), first) << "closing must not delete the window";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+
+    item(delegate.statusItem()->menu(), QStringLiteral("Open Pelk Link…"))->trigger();
+    EXPECT_EQ(delegate.window(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(delegate.activationPolicy(), Policy::regular);
+}
+
+TEST_F(AppDelegateTest, PolicyStaysRegularWhileAnotherWindowIsVisible) {
+    launch(Launch::user);
+    QWidget other;
+    delegate.addWindow(&other);
+    other.show();
+    delegate.window()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::regular);
+
+    delegate.showWindow();
+    other.hide();
+    delegate.window()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+}
+
+TEST_F(AppDelegateTest, StatusItemMenu) {
+    launch(Launch::login);
+    StatusItem* status = delegate.statusItem();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(titles(status->menu()),
+              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "—", "Quit Pelk Link"}));
+    for (QAction* action : status->menu()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
+    EXPECT_EQ(status->tray()->toolTip(), QStringLiteral("Pelk Link"));
+    EXPECT_FALSE(status->tray()->icon().isNull());
+    EXPECT_EQ(status->tray()->contextMenu(), status->menu());
+
+    // A command added later goes above the separator.
+    QAction extra(QStringLiteral("iconik…"));
+    status->addCommand(&extra);
+    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
+                                                            "iconik…", "—", "Quit Pelk Link"}));
+}
+
+TEST_F(AppDelegateTest, OpenLinkFromClipboardShowsTheWindowAndReportsThere) {
+    launch(Launch::login);
+    item(delegate.statusItem()->menu(), QStringLiteral("Open link from clipboard"))->trigger();
+    EXPECT_TRUE(windowShown());
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Copy a Pelk Link first, then try again."));
+
+    fakes.mount();
+    fakes.clipboard.plain = linkText("Projects/Other.wav");
+    item(delegate.statusItem()->menu(), QStringLiteral("Open link from clipboard"))->trigger();
+    ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
+    fakes.dispatch.finishBackground();
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Other.wav in Finder."));
+}
+
+TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
+    launch(Launch::user);
+    EXPECT_EQ(titles(delegate.applicationMenu()),
+              (std::vector<QString>{"About Pelk Link", "—", "Quit Pelk Link"}));
+    EXPECT_EQ(item(delegate.applicationMenu(), QStringLiteral("Quit Pelk Link"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(item(delegate.applicationMenu(), QStringLiteral("About Pelk Link"))->shortcut().isEmpty());
+    EXPECT_EQ(titles(delegate.editMenu()), (std::vector<QString>{"Copy", "Paste", "Select All"}));
+    EXPECT_EQ(item(delegate.editMenu(), QStringLiteral("Copy"))->shortcut(),
+              QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(item(delegate.editMenu(), QStringLiteral("Paste"))->shortcut(),
+              QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(item(delegate.editMenu(), QStringLiteral("Select All"))->shortcut(),
+              QKeySequence(QKeySequence::SelectAll));
+
+    std::vector<QMenu*> onWindow;
+    for (QAction* action : delegate.window()->menuBar()->actions()) onWindow.push_back(action->menu());
+    EXPECT_EQ(onWindow, (std::vector<QMenu*>{delegate.applicationMenu(), delegate.editMenu()}));
+}
+
+TEST_F(AppDelegateTest, EditCommandsReachTheFocusedTextField) {
+    launch(Launch::user);
+    QLineEdit field(QStringLiteral("Projects/Cut 3.mov"));
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    if (QApplication::focusWidget() != &field) GTEST_SKIP() << "no keyboard focus on this platform";
+    item(delegate.editMenu(), QStringLiteral("Select All"))->trigger();
+    EXPECT_EQ(field.selectedText(), field.text());
+    QApplication::clipboard()->clear();
+    item(delegate.editMenu(), QStringLiteral("Copy"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), field.text());
+    field.clear();
+    item(delegate.editMenu(), QStringLiteral("Paste"))->trigger();
+    EXPECT_EQ(field.text(), QStringLiteral("Projects/Cut 3.mov"));
+}
+
+TEST_F(AppDelegateTest, BecomingActiveRefreshesTheModel) {
+    launch(Launch::login);
+    fakes.extension.enabled = true;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(delegate.model().extensionEnabled());
+}
+
+TEST_F(AppDelegateTest, ModelCallbackDoesNothingOnceTheDelegateIsGone) {
+    test::FakeAppServices services;
+    auto owned = std::make_unique<AppDelegate>(services.services());
+    owned->finishLaunching(Launch::login);
+    owned.reset();
+    // The queued launch work must not reach the deleted delegate.
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace pelk
