@@ -66,7 +66,7 @@ QPalette ContentTheme::palette() const {
         const bool off = group == QPalette::Disabled;
         palette.setColor(group, QPalette::Window, background);
         palette.setColor(group, QPalette::WindowText, off ? disabledText : foreground);
-        palette.setColor(group, QPalette::Base, dark ? blend(ink, snow, 0.05) : QColor(Qt::white));
+        palette.setColor(group, QPalette::Base, dark ? blend(ink, snow, 0.10) : QColor(Qt::white));
         palette.setColor(group, QPalette::AlternateBase, cardFill);
         palette.setColor(group, QPalette::Text, off ? disabledText : foreground);
         palette.setColor(group, QPalette::Button, button);
