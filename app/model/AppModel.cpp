@@ -151,17 +151,17 @@ void AppModel::openClipboardLink() {
     } else if (trimmed.size() > UrlComponents::maxParseBytes && couldBeURL(trimmed)) {
         // Our parser stops at its size cap; such text still goes to link parsing, which reports
         // that the link is too long.
-        openLinkText(trimmed);
+        openLink(trimmed);
     } else {
         report(QStringLiteral("Copy a Pelk Link first, then try again."), true);
     }
 }
 
 void AppModel::openLink(const Url& url) {
-    openLinkText(url.string());
+    openLink(std::string_view(url.string()));
 }
 
-void AppModel::openLinkText(std::string_view text) {
+void AppModel::openLink(std::string_view text) {
     if (busy_) {
         callShowWindow();
         return;

@@ -63,6 +63,8 @@ class AppModel : public QObject {
     void copyAgain();
     void openCopiedLink();
     void openLink(const Url& url);
+    // A link as the desktop sent it: text our URL parser refuses still ends in the link's own error.
+    void openLink(std::string_view text);
     void openClipboardLink();
     void connect(std::optional<PelkLink> thenReveal);
     void testConnection();
@@ -84,7 +86,6 @@ class AppModel : public QObject {
     void loginNeedsApprovalChanged();
 
   private:
-    void openLinkText(std::string_view text);
     void resolve(const PelkLink& link, bool reveal);
     void resolutionTimedOut(const QUuid& op);
     bool refuseWhileGateRuns();

@@ -130,12 +130,7 @@ void AppDelegate::open(const QStringList& urls) {
         if (iconikHandler_) iconikHandler_(text);
         return;
     }
-    if (url) {
-        model_.openLink(*url);
-    } else {
-        // Too long or not a URL at all: nothing the model can parse, but the user clicked something.
-        showWindow();
-    }
+    model_.openLink(std::string_view(text.toStdString()));
 }
 
 void AppDelegate::openClipboardLink() {

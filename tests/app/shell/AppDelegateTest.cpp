@@ -3,6 +3,7 @@
 #include "app/shell/FocusedText.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
+#include "core/link/LinkError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -151,10 +152,19 @@ TEST_F(AppDelegateTest, IconikHostGoesToTheIconikSideOnlyWhenSpeltExactly) {
     EXPECT_TRUE(windowShown());
 }
 
-TEST_F(AppDelegateTest, TextThatIsNoUrlBringsTheWindow) {
+TEST_F(AppDelegateTest, TextOurUrlParserRefusesEndsInTheLinkError) {
+    const std::pair<QString, LinkError::Code> cases[] = {
+        {QStringLiteral("pelklink://nas?v=1&path=") + QString(40 * 1024, QLatin1Char('a')),
+         LinkError::Code::tooLong},
+        {QStringLiteral("not a url"), LinkError::Code::invalidLink},
+    };
     launch(Launch::login);
-    delegate.open({QStringLiteral("pelklink://nas?v=1&path=") + QString(40 * 1024, QLatin1Char('a'))});
-    EXPECT_TRUE(windowShown());
+    for (const auto& [text, code] : cases) {
+        delegate.open({text});
+        EXPECT_TRUE(windowShown());
+        EXPECT_TRUE(delegate.model().isError());
+        EXPECT_EQ(delegate.model().status(), QString::fromUtf8(LinkError(code).what()));
+    }
 }
 
 TEST_F(AppDelegateTest, ClosingHidesTheWindowAndReopeningBringsTheSameOne) {
@@ -247,7 +257,7 @@ TEST_F(AppDelegateTest, EditCommandsReachTheFocusedTextField) {
     field.show();
     QApplication::setActiveWindow(&field);
     field.setFocus();
-    if (QApplication::focusWidget() != &field) GTEST_SKIP() << "no keyboard focus on this platform";
+    ASSERT_EQ(QApplication::focusWidget(), &field);
     item(delegate.editMenu(), QStringLiteral("Select All"))->trigger();
     EXPECT_EQ(field.selectedText(), field.text());
     QApplication::clipboard()->clear();
