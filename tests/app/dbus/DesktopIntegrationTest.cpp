@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,8 +29,16 @@ QString readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Installs the application and its desktop files (not the file-manager module, which goes to the file
-// manager's own folder) with the build's install rules into a temporary prefix.
+// Every libpelkfinder.so below a folder.
+QStringList modulesBelow(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, {QStringLiteral("libpelkfinder.so")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << it.next();
+    return found;
+}
+
+// Installs the application, its desktop files and the file-manager module with the build's install
+// rules into a temporary prefix.
 class DesktopIntegrationTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -48,11 +57,11 @@ class DesktopIntegrationTest : public testing::Test {
     ::testing::AssertionResult install(const QString& to, const std::string& destdir = {}) {
         auto environment = userFolders();
         environment["DESTDIR"] = destdir;
-        for (const char* folder : {"app", "packaging"}) {
-            test::ProcessResult result =
-                test::run({"cmake", "-DCMAKE_INSTALL_PREFIX=" + to.toStdString(), "-P",
-                           std::string(PELK_BINARY_DIR "/../") + folder + "/cmake_install.cmake"},
-                          {}, environment);
+        for (const char* folder : {"app", "packaging", "finder"}) {
+            const std::string script = std::string(PELK_BINARY_DIR "/../") + folder + "/cmake_install.cmake";
+            if (!QFile::exists(QString::fromStdString(script))) continue;  // extension not built
+            test::ProcessResult result = test::run(
+                {"cmake", "-DCMAKE_INSTALL_PREFIX=" + to.toStdString(), "-P", script}, {}, environment);
             if (result.status != 0) return ::testing::AssertionFailure() << folder << ": " << result.err;
         }
         return ::testing::AssertionSuccess();
@@ -82,6 +91,11 @@ TEST_F(DesktopIntegrationTest, InstallsTheEntriesForThePrefixAndRegistersTheSche
     EXPECT_TRUE(readAll(prefix() + "/share/applications/mimeinfo.cache")
                     .contains("\nx-scheme-handler/pelklink=com.pelk.PelkLink.desktop;\n"));
     EXPECT_TRUE(QFile::exists(prefix() + "/share/metainfo/com.pelk.PelkLink.metainfo.xml"));
+    // The file-manager module stays inside a user prefix; GNOME Files' own folder is for system installs.
+    if (QFile::exists(PELK_BINARY_DIR "/../finder/cmake_install.cmake")) {
+        EXPECT_EQ(modulesBelow(prefix()),
+                  QStringList{prefix() + "/" PELK_FINDER_RELATIVE_DIR "/libpelkfinder.so"});
+    }
 
     // A staged package install names the final location and leaves registration to the package.
     const QString stage = root_.filePath(QStringLiteral("stage"));
@@ -91,6 +105,9 @@ TEST_F(DesktopIntegrationTest, InstallsTheEntriesForThePrefixAndRegistersTheSche
         "[D-BUS Service]\nName=com.pelk.PelkLink\nExec=/usr/bin/env PELK_LAUNCH=dbus /usr/bin/pelklink\n");
     EXPECT_TRUE(QFile::exists(stage + "/usr/share/applications/com.pelk.PelkLink.desktop"));
     EXPECT_FALSE(QFile::exists(stage + "/usr/share/applications/mimeinfo.cache"));
+    if (QFile::exists(PELK_BINARY_DIR "/../finder/cmake_install.cmake")) {
+        EXPECT_EQ(modulesBelow(stage), QStringList{stage + PELK_NAUTILUS_EXTENSION_DIR "/libpelkfinder.so"});
+    }
 }
 
 TEST_F(DesktopIntegrationTest, GioOpenHandsTheLinkToTheRunningInstance) {
