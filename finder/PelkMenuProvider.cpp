@@ -37,9 +37,9 @@ GList* getBackgroundItems(NautilusMenuProvider* provider, NautilusFileInfo*) {
     return instanceOf(provider)->extension->backgroundItems();
 }
 
-void getProperty(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+void getProperty(GObject* object, guint id, GValue* value, GParamSpec* paramSpec) {
     if (id != propWatchedFolders) {
-        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, paramSpec);
         return;
     }
     const auto& folders = instanceOf(object)->extension->watchedFolders();
