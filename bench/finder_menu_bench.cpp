@@ -97,15 +97,16 @@ void reexecInNamespace(char** argv) {
     if (!written) return;
     setenv(inNamespace, path, 1);
 
-    std::vector<std::string> args = {"unshare",
-                                     "--mount",
-                                     "--propagation",
-                                     "private",
-                                     "sh",
-                                     "-c",
-                                     "mount --bind \"$0\" /proc/$$/mountinfo && exec \"$@\"",
-                                     path,
-                                     self};
+    std::vector<std::string> args = {
+        "unshare",
+        "--mount",
+        "--propagation",
+        "unchanged",
+        "sh",
+        "-c",
+        "mount --make-rprivate /proc && mount --bind \"$0\" /proc/$$/mountinfo && exec \"$@\"",
+        path,
+        self};
     for (char** a = argv + 1; *a; ++a) args.emplace_back(*a);
     std::vector<char*> raw;
     for (auto& a : args) raw.push_back(a.data());

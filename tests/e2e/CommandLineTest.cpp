@@ -51,12 +51,13 @@ class CommandLine : public ::testing::Test {
     ProcessResult runWithTable(const std::string& table, const std::vector<std::string>& args,
                                const std::string& cwd = "") {
         std::ofstream(tree.path("mountinfo")) << table;
-        std::string command =
-            "mount --bind " + quoted(tree.path("mountinfo").string()) + " /proc/$$/mountinfo && ";
+        // Only /proc is made private: making the whole tree private fails where "/" is no mount point.
+        std::string command = "mount --make-rprivate /proc && mount --bind " +
+                              quoted(tree.path("mountinfo").string()) + " /proc/$$/mountinfo && ";
         if (!cwd.empty()) command += "cd " + quoted(cwd) + " && ";
         command += "exec " + quoted(binary);
         for (const auto& a : args) command += " " + quoted(a);
-        return pelk::test::run({"unshare", "--mount", "--propagation", "private", "sh", "-c", command});
+        return pelk::test::run({"unshare", "--mount", "--propagation", "unchanged", "sh", "-c", command});
     }
 
     std::string kernelTable() const {

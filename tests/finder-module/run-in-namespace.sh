@@ -10,4 +10,5 @@ trap 'rm -rf "$dir"' EXIT
 cp "$fixture" "$dir/mountinfo"
 PELK_TEST_MOUNTINFO="$dir/mountinfo"
 export PELK_TEST_MOUNTINFO
-unshare --mount --propagation private sh -c 'mount --bind "$PELK_TEST_MOUNTINFO" /proc/$$/mountinfo && exec "$@"' sh "$@"
+# Only /proc is made private: making the whole tree private fails where "/" is no mount point (a chroot).
+unshare --mount --propagation unchanged sh -c 'mount --make-rprivate /proc && mount --bind "$PELK_TEST_MOUNTINFO" /proc/$$/mountinfo && exec "$@"' sh "$@"
