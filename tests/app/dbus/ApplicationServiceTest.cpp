@@ -1,4 +1,4 @@
-#include "PrivateBus.h"
+#include "tests/support/qt/PrivateBus.h"
 #include "app/platform/ApplicationService.h"
 
 #include <QDBusConnectionInterface>

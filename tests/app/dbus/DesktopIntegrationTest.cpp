@@ -1,5 +1,5 @@
 #include "AppProcess.h"
-#include "PrivateBus.h"
+#include "tests/support/qt/PrivateBus.h"
 #include "app/platform/ApplicationService.h"
 #include "tests/support/Process.h"
 

@@ -1,5 +1,5 @@
 #include "app/platform/DesktopWorkspace.h"
-#include "tests/app/dbus/PrivateBus.h"
+#include "tests/support/qt/PrivateBus.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>

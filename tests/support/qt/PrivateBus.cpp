@@ -1,4 +1,4 @@
-#include "PrivateBus.h"
+#include "tests/support/qt/PrivateBus.h"
 
 #include <QFile>
 
