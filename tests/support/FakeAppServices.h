@@ -28,9 +28,12 @@ struct FakeAppServices {
         share.file("Projects/Other.wav");
     }
 
-    AppServices services() {
-        return AppServices{scheduler, dispatch,   mounts,    workspace,  alert,
-                           panel,     pasteboard, clipboard, loginItems, extension};
+    // The fakes, with a real login-item service in place of the fake one when given.
+    AppServices services(LoginItemService* realLoginItems = nullptr) {
+        return AppServices{scheduler,  dispatch,  mounts,
+                           workspace,  alert,     panel,
+                           pasteboard, clipboard, realLoginItems ? *realLoginItems : loginItems,
+                           extension};
     }
 
     void mount() { mounts.list = {ShareMount(Url::fromFilePath(share.root(), true), source())}; }

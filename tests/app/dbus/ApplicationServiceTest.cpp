@@ -1,5 +1,5 @@
-#include "tests/support/qt/PrivateBus.h"
 #include "app/platform/ApplicationService.h"
+#include "tests/support/qt/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

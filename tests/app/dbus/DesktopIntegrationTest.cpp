@@ -1,7 +1,7 @@
 #include "AppProcess.h"
-#include "tests/support/qt/PrivateBus.h"
 #include "app/platform/ApplicationService.h"
 #include "tests/support/Process.h"
+#include "tests/support/qt/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

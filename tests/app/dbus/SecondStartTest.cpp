@@ -1,6 +1,6 @@
 #include "AppProcess.h"
-#include "tests/support/qt/PrivateBus.h"
 #include "app/platform/ApplicationService.h"
+#include "tests/support/qt/PrivateBus.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,15 +1,7 @@
 #include "app/model/AppModel.h"
 #include "app/platform/DesktopAppServices.h"
 #include "app/platform/XdgAutostartLoginItems.h"
-#include "tests/support/FakeAlert.h"
-#include "tests/support/FakeClipboardText.h"
-#include "tests/support/FakeExtensionStatus.h"
-#include "tests/support/FakeMountSource.h"
-#include "tests/support/FakeOpenPanel.h"
-#include "tests/support/FakeScheduler.h"
-#include "tests/support/FakeWorkspace.h"
-#include "tests/support/QueuedDispatch.h"
-#include "tests/support/RecordingPasteboard.h"
+#include "tests/support/FakeAppServices.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -28,17 +20,8 @@ TEST(AppModelOnDesktop, OpenAtLoginThroughTheAutostartEntry) {
                                        QStringLiteral("/usr/local/bin/pelklink"),
                                        {QStringLiteral("/usr/local/bin")},
                                        [&](const QString&) { ++settingsOpened; }});
-    FakeScheduler scheduler;
-    QueuedDispatch dispatch;
-    FakeMountSource mounts;
-    FakeWorkspace workspace;
-    FakeAlert alert;
-    FakeOpenPanel panel;
-    RecordingPasteboard pasteboard;
-    FakeClipboardText clipboard;
-    FakeExtensionStatus extension;
-    AppModel model(AppServices{scheduler, dispatch, mounts, workspace, alert, panel, pasteboard, clipboard,
-                               loginItems, extension});
+    FakeAppServices fakes;
+    AppModel model(fakes.services(&loginItems));
 
     model.setOpenAtLogin(true);
     EXPECT_TRUE(QFile::exists(entry));
