@@ -1,6 +1,7 @@
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
 #include "tests/support/TempTree.h"
+#include "tests/unit/share/ShareMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,10 @@ using pelk::NAS;
 using pelk::PelkLink;
 using pelk::ShareMount;
 using pelk::Url;
+using pelk::test::shareAt;
 using Code = LinkError::Code;
 
 namespace {
-
-ShareMount shareAt(const std::filesystem::path& root, const std::string& source = "//pelk-nas/PELK-NAS-1") {
-    return ShareMount(Url::fromFilePath(root, true), source);
-}
 
 // The relative path of the link, or the error's code.
 std::variant<std::string, Code> linkFor(const Url& url, const std::vector<ShareMount>& mounts) {

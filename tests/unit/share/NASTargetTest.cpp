@@ -1,6 +1,7 @@
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
 #include "tests/support/TempTree.h"
+#include "tests/unit/share/ShareMounts.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,14 +15,11 @@ using pelk::NAS;
 using pelk::PelkLink;
 using pelk::ShareMount;
 using pelk::Url;
+using pelk::test::shareAt;
 using Code = LinkError::Code;
 using Result = std::variant<std::string, Code>;
 
 namespace {
-
-ShareMount shareAt(const std::filesystem::path& root, const std::string& source = "//pelk-nas/PELK-NAS-1") {
-    return ShareMount(Url::fromFilePath(root, true), source);
-}
 
 Result targetOf(const std::string& relativePath, const std::vector<ShareMount>& mounts) {
     try {
