@@ -6,8 +6,6 @@
 #include <vector>
 
 namespace pelk::SharePath {
-namespace {
-
 std::vector<std::string_view> components(std::string_view path) {
     std::vector<std::string_view> parts;
     std::size_t i = 0;
@@ -19,8 +17,6 @@ std::vector<std::string_view> components(std::string_view path) {
     }
     return parts;
 }
-
-}  // namespace
 
 std::string standardized(std::string_view path) {
     std::string normal = std::filesystem::path(path).lexically_normal().string();

@@ -3,11 +3,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelk::SharePath {
 
 // An absolute path with "." and ".." removed and no trailing "/" (except for "/" itself).
 std::string standardized(std::string_view path);
+
+// The non-empty "/"-separated components of a path, viewing into it.
+std::vector<std::string_view> components(std::string_view path);
 
 // Length in characters, which orders mount points.
 std::size_t length(std::string_view path);

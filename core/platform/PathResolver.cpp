@@ -1,5 +1,6 @@
 #include "core/platform/PathResolver.h"
 
+#include "core/link/SharePath.h"
 #include "core/platform/FileAttributes.h"
 
 #include <sys/stat.h>
@@ -17,14 +18,7 @@ namespace {
 constexpr int maxLinks = 40;
 
 void pushComponentsFront(std::deque<std::string>& queue, std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    while (i < path.size()) {
-        std::size_t end = path.find('/', i);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > i) parts.emplace_back(path.substr(i, end - i));
-        i = end + 1;
-    }
+    const auto parts = SharePath::components(path);
     queue.insert(queue.begin(), parts.begin(), parts.end());
 }
 
