@@ -2,6 +2,7 @@
 
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikSignInDeclined.h"
+#include "core/link/AsciiText.h"
 #include "core/link/Unicode.h"
 #include "core/link/UrlComponents.h"
 #include "pelk/BuildConfig.h"
@@ -58,13 +59,7 @@ std::vector<std::string_view> spaceSeparated(std::string_view line) {
 
 bool startsWithHostField(std::string_view line) {
     constexpr std::string_view name = "host:";
-    if (line.size() < name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[i]) return false;
-    }
-    return true;
+    return ascii::lower(line.substr(0, name.size())) == name;
 }
 
 // HTTP's optional white space around a field value.
