@@ -1,0 +1,44 @@
+#include "core/iconik/IconikCheck.h"
+
+#include "core/iconik/IconikFailure.h"
+#include "core/link/AsciiText.h"
+#include "core/link/LinkError.h"
+
+#include <algorithm>
+
+namespace pelk {
+namespace {
+
+constexpr const char* notOneMapping = "The diagnostic requires one matching original-file mapping.";
+constexpr const char* otherAsset = "The lookup returned a different asset.";
+
+}  // namespace
+
+IconikMapping IconikCheck::mapping(const std::vector<IconikFile>& files, std::string_view relativePath) {
+    std::vector<IconikMapping> found;
+    for (const auto& file : files) {
+        try {
+            IconikMapping inferred = IconikMapping::infer(file, relativePath);
+            // Two original files of one asset on the same storage give the same rule: still one.
+            if (std::find(found.begin(), found.end(), inferred) == found.end()) found.push_back(inferred);
+        } catch (const IconikFailure&) {
+        } catch (const LinkError&) {
+        }
+    }
+    if (found.size() != 1) throw IconikFailure(notOneMapping);
+    return found.front();
+}
+
+void IconikCheck::verify(std::string_view expectedAssetID, std::string_view foundAssetID) {
+    if (ascii::lower(expectedAssetID) != ascii::lower(foundAssetID)) throw IconikFailure(otherAsset);
+}
+
+IconikCheck::Outcome IconikCheck::success() {
+    return {0, std::string(verified) + "\n", {}};
+}
+
+IconikCheck::Outcome IconikCheck::failure(std::string_view description) {
+    return {1, {}, std::string(description) + "\n"};
+}
+
+}  // namespace pelk
