@@ -22,9 +22,10 @@ IconikLookup::IconikLookup(const IconikEndpoints& endpoints, std::string relativ
       listingURL_(endpoints.storageFiles(mapping_.storage(), serverPath_)) {}
 
 std::string IconikLookup::assetID(const std::vector<IconikFile>& files) const {
+    IconikMapping::Matcher matches = mapping_.matcher(relativePath_);
     std::set<std::string> assets;
     for (const auto& file : files) {
-        if (!mapping_.matches(file, relativePath_) || !file.asset_id()) continue;
+        if (!matches(file) || !file.asset_id()) continue;
         assets.insert(IconikEndpoints::identifier(*file.asset_id()));
     }
     if (assets.empty()) throw IconikFailure(noMatch);

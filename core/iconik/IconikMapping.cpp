@@ -25,6 +25,15 @@ void validateRelativePath(std::string_view relativePath) {
     PelkLink verdict{std::string(relativePath)};
 }
 
+// NFC, without a copy through the normalizer for ASCII, which is its own normal form; nullopt for
+// invalid UTF-8.
+std::optional<std::string> canonicalForm(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return unicode::nfc(text);
+    }
+    return std::string(text);
+}
+
 std::string_view withoutOuterSlashes(std::string_view text) {
     while (!text.empty() && text.front() == '/') text.remove_prefix(1);
     while (!text.empty() && text.back() == '/') text.remove_suffix(1);
@@ -82,11 +91,36 @@ std::string IconikMapping::serverPath(std::string_view relativePath) const {
 }
 
 bool IconikMapping::matches(const IconikFile& file, std::string_view relativePath) const {
+    return matcher(relativePath)(file);
+}
+
+IconikMapping::Matcher IconikMapping::matcher(std::string_view relativePath) const {
     std::string server = serverPath(relativePath);
+    return Matcher(storage_, std::string(withoutOuterSlashes(server)));
+}
+
+IconikMapping::Matcher::Matcher(std::string storage, std::string target)
+    : storage_(std::move(storage)), target_(std::move(target)), canonicalTarget_(unicode::nfc(target_)) {}
+
+bool IconikMapping::Matcher::operator()(const IconikFile& file) const {
     if (file.type() != "FILE") return false;
     if (file.status() != "CLOSED" && file.status() != "ARCHIVED") return false;
     if (file.storage_id() != storage_) return false;
-    return unicode::canonicallyEqual(file.fullPath(), withoutOuterSlashes(server));
+    if (!canonicalTarget_) return file.fullPath() == target_;
+
+    // Normalization never reaches across a "/" (a starter that composes with nothing), so the full
+    // path's normal form is the directory's, "/", and the name's: the name, which tells files apart,
+    // is compared first and the directory only for the files it leaves.
+    std::string_view target = *canonicalTarget_;
+    auto name = canonicalForm(file.original_name());
+    if (!name || !target.ends_with(*name)) return false;
+    std::string_view directory = withoutOuterSlashes(file.directory_path());
+    if (directory.empty()) return target.size() == name->size();
+    target.remove_suffix(name->size());
+    if (!target.ends_with('/')) return false;
+    target.remove_suffix(1);
+    auto canonicalDirectory = canonicalForm(directory);
+    return canonicalDirectory && *canonicalDirectory == target;
 }
 
 }  // namespace pelk

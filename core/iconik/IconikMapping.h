@@ -37,6 +37,23 @@ class IconikMapping {
     // Whether `file` is exactly the share item at `relativePath`; throws like serverPath.
     bool matches(const IconikFile& file, std::string_view relativePath) const;
 
+    // matches() for one share item and many files: the path is judged, and its server path made and
+    // normalized, once.
+    class Matcher {
+      public:
+        bool operator()(const IconikFile& file) const;
+
+      private:
+        friend class IconikMapping;
+        Matcher(std::string storage, std::string target);
+
+        std::string storage_;
+        std::string target_;
+        std::optional<std::string> canonicalTarget_;
+    };
+    // Throws like serverPath.
+    Matcher matcher(std::string_view relativePath) const;
+
     bool operator==(const IconikMapping&) const = default;
 
   private:

@@ -3,6 +3,7 @@
 #include "core/iconik/IconikMapping.h"
 #include "core/link/LinkError.h"
 #include "core/link/PelkLink.h"
+#include "core/link/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,56 @@ TEST(IconikMapping, MatchesOnlyTheSameFileOnTheSameStorage) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mapping.matches(c.file, relativePath), c.matches) << c.name;
+    }
+}
+
+TEST(IconikMapping, MatchingByPartsAgreesWithTheWholePath) {
+    // The matcher normalizes directory and name apart; the definition compares the whole path.
+    const std::vector<std::string> directories = {
+        "",
+        "/",
+        "a",
+        "/a/",
+        "a/b",
+        cafeDecomposed,
+        "/" + cafePrecomposed + "/",
+        "a/" + cafeDecomposed + "\u0301",
+        "a/\u0301",
+        "Cafe",
+        "a/b/c",
+        "\xff",
+    };
+    const std::vector<std::string> names = {
+        "x.mov", "b/x.mov", "",     "\u0301x.mov", cafeDecomposed + ".mov", cafePrecomposed + ".mov",
+        "c",     "b/c",     "\xff",
+    };
+    const std::vector<std::string> relativePaths = {
+        "x.mov",
+        "a/x.mov",
+        "a_x.mov",
+        "a/b/x.mov",
+        "a/b/c",
+        cafePrecomposed + "/x.mov",
+        cafeDecomposed + "/" + cafePrecomposed + ".mov",
+        "a/" + cafePrecomposed + "\u0301/x.mov",
+        "a/\u0301x.mov",
+        "c",
+        "a/b/c",
+    };
+    for (const auto& prefix : {std::string(""), std::string("/a")}) {
+        IconikMapping mapping(storage, prefix, false);
+        for (const auto& relativePath : relativePaths) {
+            std::string server = mapping.serverPath(relativePath);
+            while (!server.empty() && server.front() == '/') server.erase(0, 1);
+            for (const auto& directory : directories) {
+                for (const auto& name : names) {
+                    IconikFile f = file(directory, name);
+                    EXPECT_EQ(mapping.matches(f, relativePath),
+                              pelk::unicode::canonicallyEqual(f.fullPath(), server))
+                        << prefix << " | " << relativePath << " | " << directory << " | " << name;
+                }
+            }
+        }
     }
 }
 
