@@ -1,7 +1,8 @@
 #include "core/iconik/IconikListing.h"
 
 #include "core/iconik/IconikFailure.h"
-#include "core/iconik/IconikResponseBody.h"
+#include "core/iconik/IconikFilePageDecoder.h"
+#include "core/iconik/IconikStatusMessage.h"
 
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
@@ -43,12 +44,12 @@ std::optional<Url> IconikListing::next() {
 }
 
 void IconikListing::receive(std::string_view body) {
-    try {
-        receive(IconikResponseBody::decode<IconikPage<IconikFile>>(body, "GET"));
-    } catch (const IconikFailure&) {
+    auto page = IconikFilePageDecoder::decode(body);
+    if (!page) {
         failed_ = true;
-        throw;
+        throw IconikFailure(IconikStatusMessage::unreadable("GET"));
     }
+    receive(std::move(*page));
 }
 
 void IconikListing::receive(IconikPage<IconikFile> page) {

@@ -35,6 +35,8 @@ struct IconikPage {
         return page;
     }
 
+    bool operator==(const IconikPage&) const = default;
+
   private:
     // A count is a whole JSON number: nlohmann would otherwise truncate 12.5 and wrap 2^64 - 1.
     static std::optional<std::int64_t> integer(const nlohmann::json& json, const char* key) {
