@@ -24,20 +24,24 @@ std::string uuid(int n) {
     return text;
 }
 
-// A file record with the keys iconik sends besides the ones we read.
-nlohmann::json record(int n, bool theItem) {
+// A file record: the keys the client reads and the record's id, or with everything else iconik sends
+// about a file too (dates, checksum, formats, metadata), which the decoder must read past.
+nlohmann::json record(int n, bool theItem, bool full) {
     std::string name = theItem ? "clip 0042.mov" : "clip " + std::to_string(n) + ".mov";
     // Every third one with its accent decomposed.
     std::string cafe = n % 3 == 0 ? "Cafe\u0301" : "Caf\u00e9";
-    return {
+    nlohmann::json record = {
         {"id", uuid(n + 1000000)},
         {"asset_id", theItem ? uuid(42) : uuid(n)},
         {"storage_id", storage},
         {"directory_path", "Volumes/PELK-NAS-1/Projects/Spring 2026/Interviews & B-roll/" + cafe + " #3"},
         {"original_name", name},
-        {"name", name},
         {"status", "CLOSED"},
         {"type", "FILE"},
+    };
+    if (!full) return record;
+    record.update({
+        {"name", name},
         {"size", 123456789 + n},
         {"checksum", "d41d8cd98f00b204e9800998ecf8427e"},
         {"date_created", "2026-03-01T10:00:00.123456+00:00"},
@@ -50,16 +54,17 @@ nlohmann::json record(int n, bool theItem) {
         {"system_domain_id", uuid(7)},
         {"user_id", uuid(8)},
         {"metadata", {{"codec", "prores"}, {"frames", 1440}, {"tags", {"a", "b"}}}},
-    };
+    });
+    return record;
 }
 
-std::vector<std::string> recordedPages(const std::string& firstURL, int pages, int perPage) {
+std::vector<std::string> recordedPages(const std::string& firstURL, int pages, int perPage, bool full) {
     std::vector<std::string> bodies;
     for (int p = 0; p < pages; ++p) {
         nlohmann::json page = {{"objects", nlohmann::json::array()}};
         for (int r = 0; r < perPage; ++r) {
             int n = p * perPage + r;
-            page["objects"].push_back(record(n, n == pages * perPage / 2));
+            page["objects"].push_back(record(n, n == pages * perPage / 2, full));
         }
         if (p + 1 < pages) page["next_url"] = firstURL + "&page=" + std::to_string(p + 2);
         page["total"] = pages * perPage;
@@ -71,7 +76,8 @@ std::vector<std::string> recordedPages(const std::string& firstURL, int pages, i
 void BM_ListingDecodeAndMatch(benchmark::State& state) {
     pelk::IconikEndpoints endpoints(origin);
     pelk::IconikLookup lookup(endpoints, item, mapping);
-    const std::vector<std::string> bodies = recordedPages(lookup.listingURL().string(), 100, 100);
+    const std::vector<std::string> bodies =
+        recordedPages(lookup.listingURL().string(), 100, 100, state.range(0) != 0);
     std::size_t bytes = 0;
     for (const auto& body : bodies) bytes += body.size();
     for (auto _ : state) {
@@ -84,17 +90,18 @@ void BM_ListingDecodeAndMatch(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_ListingDecodeAndMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingDecodeAndMatch)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor under the figure above: nlohmann's lexer reading the same pages, building nothing.
 void BM_LexOnly(benchmark::State& state) {
     pelk::IconikEndpoints endpoints(origin);
     pelk::IconikLookup lookup(endpoints, item, mapping);
-    const std::vector<std::string> bodies = recordedPages(lookup.listingURL().string(), 100, 100);
+    const std::vector<std::string> bodies =
+        recordedPages(lookup.listingURL().string(), 100, 100, state.range(0) != 0);
     for (auto _ : state) {
         for (const auto& b : bodies) benchmark::DoNotOptimize(nlohmann::json::accept(b));
     }
 }
-BENCHMARK(BM_LexOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexOnly)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
