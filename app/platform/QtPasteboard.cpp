@@ -1,11 +1,15 @@
 #include "app/platform/QtPasteboard.h"
 
+#include "app/platform/WaylandSelectionProbe.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace pelk {
 namespace {
@@ -16,6 +20,10 @@ QClipboard* systemClipboard() {
     return QGuiApplication::clipboard();
 }
 
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QByteArray bytes(const std::string& data) {
     return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
 }
@@ -24,6 +32,8 @@ QByteArray bytes(const std::string& data) {
 
 QtPasteboard::QtPasteboard(QClipboard::Mode mode) : mode_(mode) {}
 
+QtPasteboard::~QtPasteboard() = default;
+
 void QtPasteboard::clear() {
     if (QClipboard* clipboard = systemClipboard()) clipboard->clear(mode_);
 }
@@ -31,6 +41,17 @@ void QtPasteboard::clear() {
 bool QtPasteboard::write(const std::vector<PasteboardRepresentation>& item) {
     QClipboard* clipboard = systemClipboard();
     if (!clipboard) return false;
+    // A Wayland compositor hands the clipboard only to the client whose surface has keyboard focus
+    // and ignores everyone else without a word, while Qt goes on answering with the data it offered.
+    // An unfocused client cannot read the clipboard back either.
+    const bool wayland = onWayland();
+    if (wayland && QGuiApplication::focusWindow() == nullptr) return false;
+    if (wayland && mode_ == QClipboard::Clipboard && !probed_) {
+        probe_ = WaylandSelectionProbe::create();
+        probed_ = true;
+    }
+    const std::uint64_t announcedBefore = probe_ && mode_ == QClipboard::Clipboard ? probe_->sync() : 0;
+
     auto data = std::make_unique<QMimeData>();
     for (const auto& representation : item) {
         const QString type = QString::fromStdString(representation.type);
@@ -49,9 +70,23 @@ bool QtPasteboard::write(const std::vector<PasteboardRepresentation>& item) {
         }
     }
     const QMimeData* written = data.get();
-    // The clipboard owns the data from here on, also when it refuses it.
+    // The clipboard owns the data from here on, also when it refuses it. On X11 Qt checks that it
+    // became the selection owner and drops the data otherwise, so this reads the owner back.
     clipboard->setMimeData(data.release(), mode_);
-    return clipboard->mimeData(mode_) == written;
+    if (clipboard->mimeData(mode_) != written) return false;
+    return compositorTook(*written, announcedBefore);
+}
+
+bool QtPasteboard::compositorTook(const QMimeData& written, std::uint64_t announcedBefore) {
+    if (!probe_ || mode_ != QClipboard::Clipboard) return true;
+    // Taken means announced back as a new selection that offers every type written.
+    const std::uint64_t announced = probe_->sync();
+    if (announced == announcedBefore) return false;
+    const std::vector<std::string>& offered = probe_->types();
+    for (const QString& format : written.formats()) {
+        if (std::find(offered.begin(), offered.end(), format.toStdString()) == offered.end()) return false;
+    }
+    return true;
 }
 
 }  // namespace pelk
