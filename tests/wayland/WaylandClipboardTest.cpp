@@ -85,5 +85,21 @@ TEST_F(WaylandClipboard, CopyWithoutFocusReportsTheFailureAndLeavesTheClipboardA
     EXPECT_EQ(paste("text/plain"), FakeAppServices::link("Projects/Other.wav").string());
 }
 
+TEST_F(WaylandClipboard, CopyTheCompositorIgnoresIsAFailureAlsoWithFocus) {
+    WaylandRig rig;
+    ASSERT_TRUE(rig.activate());
+    rig.model.copyItem(rig.fakes.file("Projects/Cut 3.mov"));
+    ASSERT_FALSE(rig.model.isError()) << rig.model.status().toStdString();
+
+    // Another client copies later than this window's last input; the focus comes back to the window,
+    // but a write carrying that older input is refused by the compositor.
+    copyElsewhere("newer elsewhere");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.focused(); }, 10000));
+    rig.model.copyAgain();
+    EXPECT_TRUE(rig.model.isError());
+    EXPECT_EQ(rig.model.status(), copyFailure);
+    EXPECT_EQ(paste("text/plain"), "newer elsewhere");
+}
+
 }  // namespace
 }  // namespace pelk

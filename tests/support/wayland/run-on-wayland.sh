@@ -2,7 +2,8 @@
 # Runs a command as a client of a private Wayland compositor: Weston with its X11 backend on a private
 # Xvfb display, which gives the compositor a seat with a keyboard (its headless backend has none, and
 # without a keyboard no client may set the clipboard). The command gets WAYLAND_DISPLAY,
-# XDG_RUNTIME_DIR and QT_QPA_PLATFORM=wayland, and no DISPLAY, so nothing falls back to X11.
+# XDG_RUNTIME_DIR and QT_QPA_PLATFORM=wayland, and no DISPLAY, so nothing falls back to X11;
+# PELK_TEST_INPUT_DISPLAY names the X display whose keyboard and pointer are the compositor's seat.
 # Usage: run-on-wayland.sh COMMAND [ARG...]
 set -euo pipefail
 
@@ -39,5 +40,6 @@ done
 [ -S "$runtime/$socket" ] || { echo "weston did not start" >&2; cat "$runtime/weston.log" >&2; exit 1; }
 
 status=0
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@" || status=$?
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
+  PELK_TEST_INPUT_DISPLAY="$display" "$@" || status=$?
 exit $status
