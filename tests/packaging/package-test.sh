@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, checks it with lintian, installs it into a fresh
 # minimal Debian root, opens a link there through D-Bus activation and purges it again.
-# Usage: package-test.sh BUILD_DIR SOURCE_DIR   (as root: the root is made with mmdebstrap in a
+# Usage: package-test.sh BUILD_DIR   (as root: the root is made with mmdebstrap in a
 # private mount and pid namespace, so nothing it mounts or starts outlives the test).
 set -euo pipefail
 build=$(realpath "$1")
