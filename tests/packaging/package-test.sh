@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, checks it with lintian, installs it into a fresh
 # minimal Debian root, opens a link there through D-Bus activation and purges it again.
-# Usage: package-test.sh BUILD_DIR   (as root: the root is made with mmdebstrap in a
-# private mount and pid namespace, so nothing it mounts or starts outlives the test).
+# Usage: package-test.sh BUILD_DIR   (as root: the root is made with mmdebstrap in a private mount
+# and pid namespace, so nothing it mounts or starts outlives the test).
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -56,16 +56,23 @@ echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 --allow-root "$deb"
 
 echo "== install into a fresh Debian root"
-# Debian packages this machine has already downloaded are hard-linked into the root's archive folder,
-# so apt only fetches what is missing.
+# The root lives in memory, in a mount namespace of its own, and goes when the test ends. Debian
+# packages this machine has already downloaded are hard-linked into a folder that becomes the root's
+# apt archive, so apt only fetches what is missing (and its clean-up only unlinks our links).
 sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$sources" ] || sources=/etc/apt/sources.list
 root="$work/root"
+archives="$work/archives"
+mkdir -p "$root" "$archives"
+cp -al /var/cache/apt/archives/*.deb "$archives/" 2>/dev/null || true
 start=$(date +%s)
-unshare --mount --pid --fork --kill-child --mount-proc \
+unshare --mount --pid --fork --kill-child --mount-proc --propagation private \
+  bash -c 'mount -t tmpfs -o size=6g,mode=755 pelk-root "$1" && shift && exec "$@"' sh "$root" \
   mmdebstrap --mode=root --variant=minbase --include=dbus,dbus-bin --skip=essential/unlink \
-  --setup-hook='mkdir -p "$1/var/cache/apt/archives" && { cp -al /var/cache/apt/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true; }' \
+  --dpkgopt=force-unsafe-io \
+  --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && mount --bind $archives \"\$1/var/cache/apt/archives\"" \
   --customize-hook="copy-in $deb $here/in-root.sh $here/open-link.sh /tmp" \
   --customize-hook="chroot \"\$1\" bash /tmp/in-root.sh /tmp/$(basename "$deb")" \
+  --customize-hook="umount \"\$1/var/cache/apt/archives\"" \
   bookworm "$root" "$sources"
 echo "root made, package installed, link opened and package purged in $(($(date +%s) - start)) s"
