@@ -24,6 +24,13 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// A Wayland compositor hands the clipboard only to the client whose surface has keyboard focus and
+// ignores everyone else without a word, while Qt goes on answering with the data it offered. An
+// unfocused client cannot read the clipboard back either.
+bool unfocusedOnWayland() {
+    return onWayland() && QGuiApplication::focusWindow() == nullptr;
+}
+
 QByteArray bytes(const std::string& data) {
     return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
 }
@@ -35,18 +42,16 @@ QtPasteboard::QtPasteboard(QClipboard::Mode mode) : mode_(mode) {}
 QtPasteboard::~QtPasteboard() = default;
 
 void QtPasteboard::clear() {
-    if (QClipboard* clipboard = systemClipboard()) clipboard->clear(mode_);
+    QClipboard* clipboard = systemClipboard();
+    // Without the focus on Wayland the write that follows fails; what another application copied stays.
+    if (!clipboard || unfocusedOnWayland()) return;
+    clipboard->clear(mode_);
 }
 
 bool QtPasteboard::write(const std::vector<PasteboardRepresentation>& item) {
     QClipboard* clipboard = systemClipboard();
-    if (!clipboard) return false;
-    // A Wayland compositor hands the clipboard only to the client whose surface has keyboard focus
-    // and ignores everyone else without a word, while Qt goes on answering with the data it offered.
-    // An unfocused client cannot read the clipboard back either.
-    const bool wayland = onWayland();
-    if (wayland && QGuiApplication::focusWindow() == nullptr) return false;
-    if (wayland && mode_ == QClipboard::Clipboard && !probed_) {
+    if (!clipboard || unfocusedOnWayland()) return false;
+    if (onWayland() && mode_ == QClipboard::Clipboard && !probed_) {
         probe_ = WaylandSelectionProbe::create();
         probed_ = true;
     }
