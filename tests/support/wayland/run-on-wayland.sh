@@ -4,6 +4,7 @@
 # without a keyboard no client may set the clipboard). The command gets WAYLAND_DISPLAY,
 # XDG_RUNTIME_DIR and QT_QPA_PLATFORM=wayland, and no DISPLAY, so nothing falls back to X11;
 # PELK_TEST_INPUT_DISPLAY names the X display whose keyboard and pointer are the compositor's seat.
+# Weston runs with --debug so that weston-screenshooter may capture its output.
 # Usage: run-on-wayland.sh COMMAND [ARG...]
 set -euo pipefail
 
@@ -30,7 +31,7 @@ display=:$(head -n1 "$runtime/display")
 
 socket=wayland-pelk
 DISPLAY=$display XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 \
-  --socket=$socket --idle-time=0 --no-config >"$runtime/weston.log" 2>&1 &
+  --socket=$socket --idle-time=0 --no-config --debug >"$runtime/weston.log" 2>&1 &
 weston=$!
 for _ in $(seq 1 100); do
   [ -S "$runtime/$socket" ] && break
