@@ -1,6 +1,7 @@
 #include "app/shell/ContentView.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
 #include "app/shell/FooterView.h"
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainCard.h"
@@ -25,8 +26,8 @@ ContentView::ContentView(AppModel& model, const char* version, const char* build
       model_(model),
       theme_(ContentTheme::make(ContentTheme::resolveDark(appearance_))),
       header_(new HeaderView(model, version, buildNumber, this)),
-      sharePill_(new StatusPill(QStringLiteral("PELK-NAS-1"), this)),
-      extensionPill_(new StatusPill(QStringLiteral("Finder menu"), this)),
+      sharePill_(new StatusPill(texts::shareName, this)),
+      extensionPill_(new StatusPill(texts::filesMenu, this)),
       mainCard_(new MainCard(model, this)),
       setUpCard_(new SetUpCard(model, this)),
       statusCard_(new StatusCard(model, this)),
@@ -72,6 +73,10 @@ void ContentView::setAppearance(Appearance appearance) {
     applyTheme();
 }
 
+void ContentView::setPrimaryMenu(QMenu* menu) {
+    header_->setPrimaryMenu(menu);
+}
+
 void ContentView::showEvent(QShowEvent* event) {
     // Each time the window comes back, the pills and the login switch show the current state.
     model_.refresh();
@@ -101,11 +106,9 @@ void ContentView::applyTheme() {
 }
 
 void ContentView::syncPills() {
-    sharePill_->setState(model_.mounted() ? QStringLiteral("Mounted") : QStringLiteral("Not mounted"),
-                         model_.mounted());
-    extensionPill_->setState(
-        model_.extensionEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Needs enabling"),
-        model_.extensionEnabled());
+    sharePill_->setState(model_.mounted() ? texts::mounted : texts::notMounted, model_.mounted());
+    extensionPill_->setState(model_.extensionEnabled() ? texts::enabled : texts::needsEnabling,
+                             model_.extensionEnabled());
 }
 
 }  // namespace pelk

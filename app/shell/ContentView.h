@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QMenu;
+
 namespace pelk {
 
 class AppModel;
@@ -20,8 +22,9 @@ class ContentView : public QWidget {
     Q_OBJECT
   public:
     static constexpr int columnWidth = 660;
-    static constexpr int margin = 28;
-    static constexpr int blockSpacing = 23;
+    // Tighter than a roomy page so that the whole window fits a 1366×768 screen under GNOME's top bar.
+    static constexpr int margin = 16;
+    static constexpr int blockSpacing = 10;
 
     // The version and build number default to the build's own.
     explicit ContentView(AppModel& model, QWidget* parent = nullptr);
@@ -30,6 +33,8 @@ class ContentView : public QWidget {
     void setAppearance(Appearance appearance);
     Appearance appearance() const { return appearance_; }
     const ContentTheme& theme() const { return theme_; }
+    // The menu behind the header's menu button.
+    void setPrimaryMenu(QMenu* menu);
 
   signals:
     // The colours changed: the window around the view follows them.

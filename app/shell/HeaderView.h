@@ -5,7 +5,9 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace pelk {
 
@@ -20,6 +22,8 @@ class HeaderView : public QWidget {
 
     void setTheme(const ContentTheme& theme);
     VersionBadge* badge() const { return badge_; }
+    // The primary menu behind the button at the row's end, as GNOME apps have it.
+    void setPrimaryMenu(QMenu* menu);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +34,7 @@ class HeaderView : public QWidget {
     QLabel* tagline_;
     QPushButton* iconik_;
     VersionBadge* badge_;
+    QToolButton* menuButton_;
 };
 
 }  // namespace pelk

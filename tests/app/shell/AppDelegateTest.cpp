@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -90,7 +91,7 @@ TEST_F(AppDelegateTest, LaunchByALinkThatResolvesShowsNoWindow) {
     ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
     fakes.dispatch.finishBackground();
     ASSERT_EQ(fakes.workspace.revealed.size(), 1U);
-    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in Finder."));
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in the file manager."));
     EXPECT_FALSE(windowShown());
     EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
 }
@@ -228,7 +229,7 @@ TEST_F(AppDelegateTest, OpenLinkFromClipboardShowsTheWindowAndReportsThere) {
     item(delegate.statusItem()->menu(), QStringLiteral("Open link from clipboard"))->trigger();
     ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
     fakes.dispatch.finishBackground();
-    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Other.wav in Finder."));
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Other.wav in the file manager."));
 }
 
 TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
@@ -246,9 +247,20 @@ TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
     EXPECT_EQ(item(delegate.editMenu(), QStringLiteral("Select All"))->shortcut(),
               QKeySequence(QKeySequence::SelectAll));
 
-    std::vector<QMenu*> onWindow;
-    for (QAction* action : delegate.window()->menuBar()->actions()) onWindow.push_back(action->menu());
-    EXPECT_EQ(onWindow, (std::vector<QMenu*>{delegate.applicationMenu(), delegate.editMenu()}));
+    // As in GNOME apps: no menu bar, the application menu behind the header's menu button, and every
+    // shortcut still working in the window.
+    MainWindow* window = delegate.window();
+    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("primaryMenu"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->menu(), delegate.applicationMenu());
+    for (QMenu* menu : {delegate.applicationMenu(), delegate.editMenu()}) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            EXPECT_TRUE(window->actions().contains(action)) << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(AppDelegateTest, EditCommandsReachTheFocusedTextField) {
