@@ -11,6 +11,7 @@
 #include "pelk/BuildConfig.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -49,13 +50,18 @@ MainWindow* AppDelegate::window() const {
 void AppDelegate::finishLaunching(LaunchContext::Launch launch) {
     buildMenus();
     QPointer<AppDelegate> self(this);
-    statusItem_ = std::make_unique<StatusItem>(
-        [self] {
-            if (self) self->showWindow();
-        },
-        [self] {
-            if (self) self->openClipboardLink();
-        });
+    StatusItem::Commands commands{[self] {
+                                      if (self) self->showWindow();
+                                  },
+                                  [self] {
+                                      if (self) self->openClipboardLink();
+                                  },
+                                  [self] {
+                                      if (self) self->showAbout();
+                                  }};
+    // On the desktop the icon waits for the tray to be there; a rig on fakes gets it at once.
+    statusItem_ = desktop_ ? std::make_unique<StatusItem>(std::move(commands), QDBusConnection::sessionBus())
+                           : std::make_unique<StatusItem>(std::move(commands));
     installShowWindow();
 
     // A start by the bus carries its own Activate or Open call, which shows what it needs.

@@ -204,8 +204,8 @@ TEST_F(AppDelegateTest, StatusItemMenu) {
     launch(Launch::login);
     StatusItem* status = delegate.statusItem();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(titles(status->menu()),
-              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "—", "Quit Pelk Link"}));
+    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
+                                                            "—", "About Pelk Link", "Quit Pelk Link"}));
     for (QAction* action : status->menu()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
     EXPECT_EQ(status->tray()->toolTip(), QStringLiteral("Pelk Link"));
     EXPECT_FALSE(status->tray()->icon().isNull());
@@ -214,8 +214,19 @@ TEST_F(AppDelegateTest, StatusItemMenu) {
     // A command added later goes above the separator.
     QAction extra(QStringLiteral("iconik…"));
     status->addCommand(&extra);
-    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
-                                                            "iconik…", "—", "Quit Pelk Link"}));
+    EXPECT_EQ(titles(status->menu()),
+              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "iconik…", "—",
+                                    "About Pelk Link", "Quit Pelk Link"}));
+}
+
+TEST_F(AppDelegateTest, ClickOnTheTrayIconOpensTheWindow) {
+    launch(Launch::login);
+    ASSERT_FALSE(windowShown());
+    ASSERT_NE(delegate.statusItem()->tray(), nullptr);
+    emit delegate.statusItem()->tray()->activated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(windowShown()) << "a right click only opens the menu";
+    emit delegate.statusItem()->tray()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(windowShown());
 }
 
 TEST_F(AppDelegateTest, OpenLinkFromClipboardShowsTheWindowAndReportsThere) {
