@@ -2,8 +2,10 @@
 
 #include "app/model/AppTexts.h"
 #include "app/platform/DesktopAppServices.h"
+#include "app/platform/DesktopAppearance.h"
 #include "app/platform/LinkIconPainter.h"
 #include "app/platform/ShortcutText.h"
+#include "app/shell/ContentView.h"
 #include "app/shell/FocusedText.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
@@ -25,6 +27,7 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<Desktop
 AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent)
     : AppDelegate(desktop->services(), parent) {
     desktop_ = std::move(desktop);
+    appearance_ = std::make_unique<DesktopAppearance>(QDBusConnection::sessionBus());
     // Alerts and the open panel stay with the main window.
     QPointer<AppDelegate> self(this);
     desktop_->setDialogParent([self]() -> QWidget* { return self ? self->window_.data() : nullptr; });
@@ -111,6 +114,7 @@ void AppDelegate::showWindow() {
         window_ = new MainWindow(model_, {&applicationMenu_, &editMenu_});
         connect(window_, &MainWindow::closing, this, [this] { windowWillClose(window_); });
         addWindow(window_);
+        if (appearance_) window_->content()->followDesktop(appearance_.get());
         window_->centre();
     }
     window_->showNormal();

@@ -19,6 +19,7 @@ class QMessageBox;
 namespace pelk {
 
 class DesktopAppServices;
+class DesktopAppearance;
 class MainWindow;
 class StatusItem;
 
@@ -47,6 +48,8 @@ class AppDelegate : public QObject {
     QMenu* applicationMenu() { return &applicationMenu_; }
     QMenu* editMenu() { return &editMenu_; }
     bool receivedURL() const { return receivedURL_; }
+    // The desktop's light or dark preference, which the windows follow; absent on fakes.
+    DesktopAppearance* desktopAppearance() const { return appearance_.get(); }
     ActivationPolicy activationPolicy() const { return activationPolicy_; }
 
     // Where URLs with the host "iconik" go; until a handler is installed they go nowhere.
@@ -73,6 +76,7 @@ class AppDelegate : public QObject {
     void windowWillClose(QWidget* closing);
 
     std::unique_ptr<DesktopAppServices> desktop_;
+    std::unique_ptr<DesktopAppearance> appearance_;
     AppModel model_;
     QPointer<MainWindow> window_;
     bool receivedURL_ = false;

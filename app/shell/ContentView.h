@@ -2,6 +2,7 @@
 
 #include "app/shell/ContentTheme.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QMenu;
@@ -9,6 +10,7 @@ class QMenu;
 namespace pelk {
 
 class AppModel;
+class DesktopAppearance;
 class FooterView;
 class HeaderView;
 class MainCard;
@@ -35,6 +37,9 @@ class ContentView : public QWidget {
     const ContentTheme& theme() const { return theme_; }
     // The menu behind the header's menu button.
     void setPrimaryMenu(QMenu* menu);
+    // The system appearance follows the desktop's light or dark preference where it states one, the
+    // application palette otherwise.
+    void followDesktop(DesktopAppearance* desktop);
 
   signals:
     // The colours changed: the window around the view follows them.
@@ -46,10 +51,13 @@ class ContentView : public QWidget {
 
   private:
     void applyTheme();
+    bool systemIsDark() const;
+    void systemAppearanceChanged();
     void syncPills();
 
     AppModel& model_;
     Appearance appearance_ = Appearance::system;
+    QPointer<DesktopAppearance> desktop_;
     ContentTheme theme_;
     HeaderView* header_;
     StatusPill* sharePill_;
