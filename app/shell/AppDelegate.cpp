@@ -6,6 +6,7 @@
 #include "app/platform/LinkIconPainter.h"
 #include "app/platform/ShortcutText.h"
 #include "app/shell/ContentView.h"
+#include "app/shell/DesktopStyle.h"
 #include "app/shell/FocusedText.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
@@ -28,6 +29,12 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* p
     : AppDelegate(desktop->services(), parent) {
     desktop_ = std::move(desktop);
     appearance_ = std::make_unique<DesktopAppearance>(QDBusConnection::sessionBus());
+    // The widgets in GNOME's style, light or dark with the desktop.
+    auto restyle = [this] {
+        DesktopStyle::apply(appearance_->prefersDark().value_or(ContentTheme::systemIsDark()));
+    };
+    connect(appearance_.get(), &DesktopAppearance::changed, this, restyle);
+    restyle();
     // Alerts and the open panel stay with the main window.
     QPointer<AppDelegate> self(this);
     desktop_->setDialogParent([self]() -> QWidget* { return self ? self->window_.data() : nullptr; });

@@ -1,5 +1,6 @@
 #include "ShellRig.h"
 #include "app/platform/DesktopAppearance.h"
+#include "app/shell/DesktopStyle.h"
 #include "tests/support/qt/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -83,6 +84,31 @@ TEST(DesktopAppearance, WithoutAPortalThePaletteDecides) {
     QTest::qWait(200);
     EXPECT_FALSE(desktop.prefersDark().has_value());
     EXPECT_EQ(rig.view.theme().dark, ContentTheme::systemIsDark());
+}
+
+TEST(DesktopStyle, AdwaitaOnGnomeWhereInstalledUnlessTheUserChoseAStyle) {
+    const QStringList installed = {QStringLiteral("Adwaita"), QStringLiteral("Adwaita-Dark"),
+                                   QStringLiteral("Fusion")};
+    struct Case {
+        const char* desktop;
+        QStringList available;
+        bool dark;
+        bool userChose;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"GNOME", installed, false, false, "Adwaita"},
+        {"ubuntu:GNOME", installed, true, false, "Adwaita-Dark"},
+        {"GNOME", {QStringLiteral("Fusion")}, false, false, ""},
+        {"GNOME", installed, false, true, ""},
+        {"KDE", installed, false, false, ""},
+        {"", installed, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopStyle::choose(c.desktop, c.available, c.dark, c.userChose),
+                  QString::fromLatin1(c.expected))
+            << c.desktop << " dark " << c.dark;
+    }
 }
 
 }  // namespace
