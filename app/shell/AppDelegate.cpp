@@ -5,6 +5,7 @@
 #include "app/platform/DesktopAppearance.h"
 #include "app/platform/LinkIconPainter.h"
 #include "app/platform/ShortcutText.h"
+#include "app/platform/WindowActivation.h"
 #include "app/shell/ContentView.h"
 #include "app/shell/DesktopStyle.h"
 #include "app/shell/FocusedText.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelk {
 
@@ -38,6 +40,8 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* p
     // Alerts and the open panel stay with the main window.
     QPointer<AppDelegate> self(this);
     desktop_->setDialogParent([self]() -> QWidget* { return self ? self->window_.data() : nullptr; });
+    // A link revealed in the file manager hands it the startup id, so its window may come forward.
+    desktop_->setStartupId([self] { return self ? std::exchange(self->startupId_, QString()) : QString(); });
 }
 
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
@@ -125,8 +129,7 @@ void AppDelegate::showWindow() {
         window_->centre();
     }
     window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    WindowActivation::activate(window_, std::exchange(startupId_, QString()));
 }
 
 void AppDelegate::reopen() {

@@ -68,6 +68,9 @@ class AppDelegate : public QObject {
     void open(const QStringList& urls);
     void openClipboardLink();
     void showAbout();
+    // The startup id or activation token of the request being handled: the next window brought forward
+    // or the next reveal in the file manager uses it.
+    void setStartupId(const QString& startupId) { startupId_ = startupId; }
 
   private:
     AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent);
@@ -86,6 +89,7 @@ class AppDelegate : public QObject {
     QPointer<QMessageBox> about_;
     std::vector<QPointer<QWidget>> windows_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
+    QString startupId_;
     std::function<void(const QString&)> iconikHandler_;
 };
 

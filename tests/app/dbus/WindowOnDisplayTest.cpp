@@ -2,6 +2,8 @@
 #include "tests/support/XvfbServer.h"
 #include "tests/support/qt/PrivateBus.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -87,6 +89,23 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     const int screenWidth = number(root, "Width"), screenHeight = number(root, "Height");
     EXPECT_NEAR(x + width / 2, screenWidth / 2, 2) << info.toStdString();
     EXPECT_NEAR(y + height / 2, screenHeight / 2, 2) << info.toStdString();
+
+    // A later Activate from the launcher carries its startup id onto the window, which is how the
+    // window manager learns that the click asked for this window.
+    QDBusConnection caller = bus.connect();
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        QStringLiteral("com.pelk.PelkLink"), QStringLiteral("/com/pelk/PelkLink"),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    activate << QVariantMap{{QStringLiteral("desktop-startup-id"), QStringLiteral("pelk-test-42_TIME4242")}};
+    const QDBusMessage reply = caller.call(activate, QDBus::Block, 10000);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    QString startupId;
+    for (int i = 0; i < 50 && !startupId.contains(QStringLiteral("pelk-test-42")); ++i) {
+        QTest::qWait(100);
+        startupId = run(QStringLiteral("xprop"),
+                        {QStringLiteral("-id"), window, QStringLiteral("_NET_STARTUP_ID")}, display);
+    }
+    EXPECT_TRUE(startupId.contains(QStringLiteral("\"pelk-test-42_TIME4242\""))) << startupId.toStdString();
 
     app.terminate();
     test::waitForExit(app, 10000);
