@@ -57,21 +57,21 @@ HeaderView::HeaderView(AppModel& model, const char* version, const char* buildNu
     row->addWidget(badge_, 0, Qt::AlignVCenter);
 
     menuButton_->setObjectName(QStringLiteral("primaryMenu"));
-    menuButton_->setIcon(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")));
     menuButton_->setIconSize(QSize(16, 16));
     menuButton_->setToolTip(texts::mainMenu);
     menuButton_->setAccessibleName(texts::mainMenu);
-    menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     menuButton_->setMinimumSize(34, 30);
-    // The style's menu arrow would sit beside the icon; GNOME shows the icon alone.
-    menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    // The menu opens below the button, without the arrow a style adds to a button with a menu.
+    connect(menuButton_, &QToolButton::clicked, this, [this] {
+        if (primaryMenu_) primaryMenu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
+    });
     menuButton_->hide();
     row->addWidget(menuButton_, 0, Qt::AlignVCenter);
 }
 
 void HeaderView::setPrimaryMenu(QMenu* menu) {
-    menuButton_->setMenu(menu);
+    primaryMenu_ = menu;
     menuButton_->setVisible(menu != nullptr);
 }
 
@@ -80,6 +80,17 @@ void HeaderView::setTheme(const ContentTheme& theme) {
     update();
     setTextColour(tagline_, theme.secondary);
     badge_->setTheme(theme);
+    // GNOME's menu symbol, three bars, in the text colour of the appearance.
+    const qreal ratio = std::max<qreal>(devicePixelRatioF(), 1);
+    QPixmap bars(QSize(16, 16) * ratio);
+    bars.setDevicePixelRatio(ratio);
+    bars.fill(Qt::transparent);
+    {
+        QPainter painter(&bars);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int y : {3, 7, 11}) painter.fillRect(QRectF(2, y, 12, 2), theme.foreground);
+    }
+    menuButton_->setIcon(QIcon(bars));
 }
 
 void HeaderView::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 #include "app/shell/ContentTheme.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -35,6 +37,7 @@ class HeaderView : public QWidget {
     QPushButton* iconik_;
     VersionBadge* badge_;
     QToolButton* menuButton_;
+    QPointer<QMenu> primaryMenu_;
 };
 
 }  // namespace pelk

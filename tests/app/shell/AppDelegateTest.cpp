@@ -265,7 +265,9 @@ TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
     auto* button = window->findChild<QToolButton*>(QStringLiteral("primaryMenu"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
-    EXPECT_EQ(button->menu(), delegate.applicationMenu());
+    button->click();
+    EXPECT_TRUE(delegate.applicationMenu()->isVisible()) << "the button opens the application menu";
+    delegate.applicationMenu()->hide();
     for (QMenu* menu : {delegate.applicationMenu(), delegate.editMenu()}) {
         for (QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
