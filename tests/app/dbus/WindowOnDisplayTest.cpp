@@ -76,6 +76,16 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     ASSERT_TRUE(minimum.hasMatch() && maximum.hasMatch()) << props.toStdString();
     EXPECT_EQ(minimum.captured(0).mid(8), maximum.captured(0).mid(8)) << "fixed size: nothing to maximize";
 
+    // The window manager is told the functions the window allows: no maximize among them.
+    const QString motif = run(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")}, display);
+    const auto hints = QRegularExpression(QStringLiteral(R"(= (0x[0-9a-f]+), (0x[0-9a-f]+))")).match(motif);
+    ASSERT_TRUE(hints.hasMatch()) << motif.toStdString();
+    const uint functions = hints.captured(2).toUInt(nullptr, 16);
+    EXPECT_EQ(functions & 0x1u, 0u) << "not all functions " << motif.toStdString();
+    EXPECT_EQ(functions & 0x10u, 0u) << "no maximize " << motif.toStdString();
+    EXPECT_NE(functions & 0x20u, 0u) << "close " << motif.toStdString();
+
     const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, display);
     const QString root = run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, display);
     auto number = [](const QString& text, const char* label) {
