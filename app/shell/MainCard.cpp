@@ -26,7 +26,7 @@ MainCard::MainCard(AppModel& model, QWidget* parent)
       divider_(new CardFrame(copiedBlock_, 0)),
       lastCopy_(new LastCopyRow(model, copiedBlock_)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 16, 18, 16);
+    column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(0);
 
     auto* captionRow = new QHBoxLayout;

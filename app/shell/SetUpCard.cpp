@@ -26,7 +26,7 @@ SetUpCard::SetUpCard(AppModel& model, QWidget* parent)
       connect_(new QPushButton(literalText(texts::connect), this)),
       openAtLogin_(new QCheckBox(literalText(texts::openAtLogin), this)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
+    column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(8);
     heading_->setFont(ContentTheme::font(11, QFont::Bold));
     column->addWidget(heading_);
