@@ -5,18 +5,39 @@
 namespace pelk {
 namespace {
 
-// The item's URL from its location alone: no query of the file itself. For GVFS shares the path is
-// the FUSE path, which is what the mount table lists.
+std::optional<Url> localURL(GFile* file) {
+    std::optional<Url> url;
+    if (char* path = g_file_get_path(file)) {
+        url = Url::fromFilePath(path);
+        g_free(path);
+    }
+    return url;
+}
+
+// The activation URI names the file itself where the location does not: an item in Recent or Starred
+// lives at recent:/// or starred:///, its activation (target) URI on the share.
+std::optional<Url> activationURL(NautilusFileInfo* file) {
+    char* uri = nautilus_file_info_get_activation_uri(file);
+    if (!uri) return std::nullopt;
+    GFile* target = g_file_new_for_uri(uri);
+    g_free(uri);
+    std::optional<Url> url = localURL(target);
+    g_object_unref(target);
+    return url;
+}
+
+// The item's URL from its location (or the file it stands for): no query of the file itself. For GVFS
+// shares the path is the FUSE path, which is what the mount table lists.
 std::optional<Url> urlOf(NautilusFileInfo* file) {
     GFile* location = nautilus_file_info_get_location(file);
     if (!location) return std::nullopt;
-    std::optional<Url> url;
-    if (char* path = g_file_get_path(location)) {
-        url = Url::fromFilePath(path);
-        g_free(path);
-    } else if (char* uri = g_file_get_uri(location)) {
-        url = Url::parse(uri);
-        g_free(uri);
+    std::optional<Url> url = localURL(location);
+    if (!url) url = activationURL(file);
+    if (!url) {
+        if (char* uri = g_file_get_uri(location)) {
+            url = Url::parse(uri);
+            g_free(uri);
+        }
     }
     g_object_unref(location);
     return url;

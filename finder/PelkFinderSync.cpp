@@ -4,6 +4,7 @@
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
 #include "core/link/RichClipboard.h"
+#include "finder/FinderTexts.h"
 
 #include <utility>
 
@@ -56,13 +57,13 @@ std::optional<std::vector<FinderMenuItem>> PelkFinderSync::menu(FinderMenuKind k
         return std::nullopt;
     }
 
-    FinderMenuItem root{"Pelk Link", iconFor("link"), "", {}, false};
+    FinderMenuItem root{std::string(texts::menuTitle), iconFor("link"), "", {}, false};
     root.children = {
-        entry("Copy Pelk Link", "link", copyLinkAction),
+        entry(texts::copyLink, "link", copyLinkAction),
         FinderMenuItem{"", "", "", {}, true},
-        entry("Open in iconik", "arrow.up.right.square", openIconikAction),
-        entry("Copy iconik team link", "doc.on.doc", copyIconikAction),
-        entry("Create iconik share link\u2026", "square.and.arrow.up", shareIconikAction),
+        entry(texts::openInIconik, "arrow.up.right.square", openIconikAction),
+        entry(texts::copyIconikTeamLink, "doc.on.doc", copyIconikAction),
+        entry(texts::createIconikShareLink, "square.and.arrow.up", shareIconikAction),
     };
     return std::vector<FinderMenuItem>{std::move(root)};
 }

@@ -7,6 +7,7 @@
 #include "finder/FinderLogger.h"
 #include "finder/FinderMenuItem.h"
 #include "finder/FinderMenuKind.h"
+#include "finder/FinderTexts.h"
 #include "finder/UrlOpener.h"
 
 #include <functional>
@@ -28,9 +29,9 @@ class PelkFinderSync {
     static constexpr std::string_view copyIconikAction = "copyIconik";
     static constexpr std::string_view shareIconikAction = "shareIconik";
 
-    static constexpr std::string_view linkFailedMessage = "Unable to create a link for the selection";
-    static constexpr std::string_view pasteboardFailedMessage = "Pasteboard write failed";
-    static constexpr std::string_view invalidIconikMessage = "Invalid iconik selection";
+    static constexpr std::string_view linkFailedMessage = texts::linkFailed;
+    static constexpr std::string_view pasteboardFailedMessage = texts::pasteboardFailed;
+    static constexpr std::string_view invalidIconikMessage = texts::invalidIconik;
 
     // Sets the watched folders once. `mounts` defaults to the live table (NAS::mounts()).
     PelkFinderSync(FinderController& controller, UrlOpener& opener, Pasteboard& pasteboard,

@@ -1,11 +1,13 @@
 #include "app/model/AppFailure.h"
 
+#include "app/model/AppTexts.h"
+
 namespace pelk {
 
 const char* AppFailure::what() const noexcept {
     switch (code_) {
         case Code::clipboard:
-            return "Couldn’t copy the link to the clipboard. Please try again.";
+            return texts::clipboardFailure;
     }
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include "app/model/Alert.h"
 #include "app/model/AppFailure.h"
+#include "app/model/AppTexts.h"
 #include "app/model/ClipboardText.h"
 #include "app/model/ExtensionStatus.h"
 #include "app/model/LoginItemService.h"
@@ -21,11 +22,6 @@ namespace {
 
 // What a resolution hands back to the main thread: the item's URL or why it failed.
 using Resolution = std::variant<Url, LinkError>;
-
-const QString copiedText = QStringLiteral("Link copied. Paste it into Slack with ⌘V.");
-const QString gateBusyText = QStringLiteral(
-    "macOS is still finishing the previous NAS request. Check Wi-Fi or Tailscale and reconnect the share in "
-    "Finder, then retry once that request returns.");
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -65,10 +61,7 @@ Resolution resolveOffMain(const PelkLink& link, const std::vector<ShareMount>& m
 }  // namespace
 
 AppModel::AppModel(AppServices services, QObject* parent)
-    : QObject(parent),
-      services_(services),
-      status_(QStringLiteral("Choose a NAS item to copy your first link.")),
-      resolver_(services.dispatch) {}
+    : QObject(parent), services_(services), status_(texts::firstCopy), resolver_(services.dispatch) {}
 
 AppModel::~AppModel() = default;
 
@@ -92,8 +85,8 @@ void AppModel::refresh() {
 
 void AppModel::chooseItem() {
     OpenPanelRequest request;
-    request.title = QStringLiteral("Choose an item on PELK-NAS-1");
-    request.prompt = QStringLiteral("Copy Pelk Link");
+    request.title = texts::chooseTitle;
+    request.prompt = texts::choosePrompt;
     request.canChooseFiles = true;
     request.canChooseDirectories = true;
     request.allowsMultipleSelection = false;
@@ -120,7 +113,7 @@ void AppModel::copyItem(const Url& fileURL) {
             copiedURL_ = fromStd(url.string());
             emit copiedURLChanged();
         }
-        report(copiedText, false);
+        report(texts::copied, false);
     } catch (const std::exception& error) {
         report(QString::fromUtf8(error.what()), true);
     }
@@ -132,7 +125,7 @@ void AppModel::copyAgain() {
     auto url = parseURL(copiedURL_.toStdString());
     if (!url) return;
     if (RichClipboard::write(*url, copiedName_->toStdString(), services_.pasteboard)) {
-        report(copiedText, false);
+        report(texts::copied, false);
     } else {
         report(QString::fromUtf8(AppFailure::clipboard().what()), true);
     }
@@ -153,7 +146,7 @@ void AppModel::openClipboardLink() {
         // that the link is too long.
         openLink(trimmed);
     } else {
-        report(QStringLiteral("Copy a Pelk Link first, then try again."), true);
+        report(texts::nothingToOpen, true);
     }
 }
 
@@ -162,12 +155,17 @@ void AppModel::openLink(const Url& url) {
 }
 
 void AppModel::openLink(std::string_view text) {
+    // One question at a time: what arrives while the alert shows waits for its answer, in order.
+    if (alertShowing_) {
+        afterAlert_.emplace_back(text);
+        return;
+    }
     if (busy_) {
         callShowWindow();
         return;
     }
     if (resolver_.isRunning()) {
-        report(gateBusyText, true);
+        report(texts::gateBusy, true);
         callShowWindow();
         return;
     }
@@ -186,23 +184,32 @@ void AppModel::openLink(std::string_view text) {
 
     callShowWindow();
     AlertRequest request;
-    request.message = QStringLiteral("Connect to PELK-NAS-1?");
-    request.informativeText = QStringLiteral("This link points to ") + fromStd(link->displayName()) +
-                              QStringLiteral(
-                                  ". Connect to the NAS to reveal it. If you are away, connect "
-                                  "to Tailscale first.");
-    request.buttons = {QStringLiteral("Connect & Reveal"), QStringLiteral("Cancel")};
+    request.message = texts::connectQuestion;
+    request.informativeText = texts::connectExplanation(fromStd(link->displayName()));
+    request.buttons = {texts::connectAndReveal, texts::cancel};
     QPointer<AppModel> self(this);
+    alertShowing_ = true;
     services_.alert.present(request, [self, pending = *link](int button) {
-        if (self && button == 0) self->connect(pending);
+        if (!self) return;
+        self->alertShowing_ = false;
+        if (button == 0) self->connect(pending);
+        self->openAfterAlert();
     });
+}
+
+void AppModel::openAfterAlert() {
+    while (!alertShowing_ && !afterAlert_.empty()) {
+        const std::string text = std::move(afterAlert_.front());
+        afterAlert_.pop_front();
+        openLink(std::string_view(text));
+    }
 }
 
 void AppModel::connect(std::optional<PelkLink> thenReveal) {
     if (busy_) return;
     if (refuseWhileGateRuns()) return;
     setBusy(true);
-    report(QStringLiteral("Complete the NAS connection in Finder. Waiting up to 60 seconds…"), false);
+    report(texts::waitingForMount, false);
 
     const Url& connection = NAS::connectionURL();
     if (services_.workspace.open(connection)) {
@@ -212,10 +219,7 @@ void AppModel::connect(std::optional<PelkLink> thenReveal) {
         mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
     } else {
         setBusy(false);
-        report(QStringLiteral("Could not open Connect to Server. Use Finder → Go → Connect to Server and "
-                              "enter ") +
-                   fromStd(connection.string()) + QStringLiteral("."),
-               true);
+        report(texts::connectRefused(fromStd(connection.string())), true);
     }
 }
 
@@ -233,9 +237,7 @@ void AppModel::pollConnection() {
         }
     } else if (services_.scheduler.now() > connectDeadline_) {
         stopWaiting();
-        report(QStringLiteral("The NAS hasn’t connected yet. Check Tailscale and complete Finder’s sign-in, "
-                              "then try again."),
-               true);
+        report(texts::mountTimedOut, true);
     }
 }
 
@@ -244,9 +246,7 @@ void AppModel::testConnection() {
     if (refuseWhileGateRuns()) return;
     if (services_.mounts.mounts().empty()) {
         refresh();
-        report(QStringLiteral("The share isn’t mounted. Choose Connect to NAS; connect to Tailscale first if "
-                              "you’re away."),
-               true);
+        report(texts::notMountedForTest, true);
         return;
     }
     resolve(PelkLink(std::string()), false);
@@ -257,33 +257,29 @@ void AppModel::resolve(const PelkLink& link, bool reveal) {
     setBusy(true);
     const QUuid op = QUuid::createUuid();
     operation_ = op;
-    report(reveal ? QStringLiteral("Finding ") + fromStd(link.displayName()) + QStringLiteral("…")
-                  : QStringLiteral("Checking NAS access…"),
-           false);
+    report(reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess, false);
 
     std::vector<ShareMount> mounts = services_.mounts.mounts();
     QPointer<AppModel> self(this);
-    resolver_.start<Resolution>(
-        [link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
-        [self, op, reveal, link](Resolution result) {
-            if (!self || self->operation_ != op) return;
-            self->operation_.reset();
-            self->setBusy(false);
-            self->refresh();
-            if (const Url* item = std::get_if<Url>(&result)) {
-                if (reveal) {
-                    self->services_.workspace.reveal(*item);
-                    self->report(QStringLiteral("Revealed ") + fromStd(link.displayName()) +
-                                     QStringLiteral(" in Finder."),
-                                 false);
-                } else {
-                    self->report(QStringLiteral("Connected. Your account can access PELK-NAS-1."), false);
-                }
-            } else {
-                self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
-                self->callShowWindow();
-            }
-        });
+    resolver_.start<Resolution>([link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
+                                [self, op, reveal, link](Resolution result) {
+                                    if (!self || self->operation_ != op) return;
+                                    self->operation_.reset();
+                                    self->setBusy(false);
+                                    self->refresh();
+                                    if (const Url* item = std::get_if<Url>(&result)) {
+                                        if (reveal) {
+                                            self->services_.workspace.reveal(*item);
+                                            self->report(texts::revealed(fromStd(link.displayName())), false);
+                                        } else {
+                                            self->report(texts::connected, false);
+                                        }
+                                    } else {
+                                        self->report(QString::fromUtf8(std::get<LinkError>(result).what()),
+                                                     true);
+                                        self->callShowWindow();
+                                    }
+                                });
     services_.scheduler.after(resolutionTimeout, [self, op] {
         if (self) self->resolutionTimedOut(op);
     });
@@ -294,9 +290,7 @@ void AppModel::resolutionTimedOut(const QUuid& op) {
     resolver_.cancelDelivery();
     operation_.reset();
     setBusy(false);
-    report(QStringLiteral("The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the "
-                          "share in Finder. macOS must finish the previous request before you can retry."),
-           true);
+    report(texts::resolutionTimedOut, true);
     callShowWindow();
 }
 
@@ -305,19 +299,15 @@ void AppModel::cancelWaiting() {
     resolver_.cancelDelivery();
     stopWaiting();
     if (resolver_.isRunning()) {
-        report(
-            QStringLiteral(
-                "Stopped waiting. macOS is still finishing the NAS request; you can retry once it returns."),
-            false);
+        report(texts::stoppedWhileWorking, false);
     } else {
-        report(QStringLiteral("Stopped waiting. You can also cancel any connection dialog in Finder."),
-               false);
+        report(texts::stopped, false);
     }
 }
 
 bool AppModel::refuseWhileGateRuns() {
     if (!resolver_.isRunning()) return false;
-    report(gateBusyText, true);
+    report(texts::gateBusy, true);
     return true;
 }
 
@@ -334,9 +324,7 @@ void AppModel::setOpenAtLogin(bool on) {
         return;
     }
     if (!installedInAcceptedFolder()) {
-        report(
-            QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login."),
-            true);
+        report(texts::moveIntoApplications, true);
         refresh();
         return;
     }
@@ -358,22 +346,14 @@ void AppModel::setOpenAtLogin(bool on) {
 void AppModel::finishLoginChange(const std::optional<std::string>& failure) {
     refresh();
     if (failure) {
-        report(QStringLiteral("Couldn’t change Open at login: ") + fromStd(*failure), true);
+        report(texts::loginChangeFailed(fromStd(*failure)), true);
     } else if (loginNeedsApproval_) {
-        report(QStringLiteral("Allow Pelk Link in System Settings → General → Login Items & Extensions to "
-                              "finish enabling startup."),
-               false);
+        report(texts::loginNeedsApproval, false);
         services_.loginItems.openSettings();
     } else if (opensAtLogin_) {
-        report(
-            QStringLiteral("Pelk Link will start quietly when you sign in. Closing this window leaves it in "
-                           "the top menu bar."),
-            false);
+        report(texts::loginEnabled, false);
     } else {
-        report(
-            QStringLiteral("Open at login is off. Closing this window leaves Pelk Link in the top menu bar "
-                           "until you quit."),
-            false);
+        report(texts::loginOff, false);
     }
 }
 

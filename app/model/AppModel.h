@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +97,7 @@ class AppModel : public QObject {
     void report(const QString& status, bool isError);
     void setBusy(bool busy);
     void callShowWindow();
+    void openAfterAlert();
 
     AppServices services_;
 
@@ -116,6 +118,8 @@ class AppModel : public QObject {
     std::optional<PelkLink> pendingLink_;
     std::function<void()> showWindow_;
     std::function<void()> showIconik_;
+    bool alertShowing_ = false;
+    std::deque<std::string> afterAlert_;
 };
 
 }  // namespace pelk

@@ -9,11 +9,26 @@ namespace pelk {
 ApplicationInterface::ApplicationInterface(ApplicationService* service, QDBusConnection bus)
     : QDBusAbstractAdaptor(service), service_(service), bus_(std::move(bus)) {}
 
-void ApplicationInterface::Activate(const QVariantMap&) {
+namespace {
+
+// Wayland's token where the caller has one, else the X11 startup id.
+QString startupIdOf(const QVariantMap& platformData) {
+    for (const char* key : {"activation-token", "desktop-startup-id"}) {
+        const QString value = platformData.value(QString::fromLatin1(key)).toString();
+        if (!value.isEmpty()) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+void ApplicationInterface::Activate(const QVariantMap& platformData) {
+    emit service_->startupIdReceived(startupIdOf(platformData));
     emit service_->activated();
 }
 
-void ApplicationInterface::Open(const QStringList& uris, const QVariantMap&) {
+void ApplicationInterface::Open(const QStringList& uris, const QVariantMap& platformData) {
+    emit service_->startupIdReceived(startupIdOf(platformData));
     QList<QUrl> urls;
     urls.reserve(uris.size());
     // Strict parsing: a malformed URI stays invalid instead of being repaired into another link, and

@@ -38,6 +38,9 @@ class ApplicationService : public QObject {
     static QString objectPath(const QString& appId);
 
   signals:
+    // The startup id (X11) or activation token (Wayland) that comes with an Activate or Open call, just
+    // before the call's own signal; empty when the call carried none.
+    void startupIdReceived(const QString& startupId);
     // Activate: the user started or clicked the application again.
     void activated();
     // Open: the desktop hands over opened URLs (one per click, in practice).

@@ -9,4 +9,9 @@ AppServices DesktopAppServices::services() {
                        openPanel_, pasteboard_, clipboard_, loginItems_, extension_};
 }
 
+void DesktopAppServices::setDialogParent(const std::function<QWidget*()>& parent) {
+    alert_.setParentWindow(parent);
+    openPanel_.setParentWindow(parent);
+}
+
 }  // namespace pelk

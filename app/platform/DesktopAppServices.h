@@ -23,6 +23,10 @@ class DesktopAppServices {
     DesktopAppServices& operator=(const DesktopAppServices&) = delete;
 
     AppServices services();
+    // Alerts and open panels belong to the window this answers when they show.
+    void setDialogParent(const std::function<QWidget*()>& parent);
+    // A reveal hands the file manager the startup id this answers.
+    void setStartupId(std::function<QString()> take) { workspace_.setStartupId(std::move(take)); }
 
   private:
     QtScheduler scheduler_;

@@ -42,7 +42,7 @@ void DesktopWorkspace::reveal(const Url& item) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{target.toString(QUrl::FullyEncoded)} << QString();
+    call << QStringList{target.toString(QUrl::FullyEncoded)} << (startupId_ ? startupId_() : QString());
     // Asynchronous: a file manager that is slow to start must not freeze the window.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, showItemsTimeoutMs));
     UrlOpener openUrl = openUrl_;

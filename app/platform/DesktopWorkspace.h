@@ -17,6 +17,10 @@ class DesktopWorkspace : public Workspace {
     DesktopWorkspace();
     DesktopWorkspace(QDBusConnection bus, UrlOpener openUrl);
 
+    // Where a reveal takes the startup id it hands to the file manager, so that its window may come
+    // forward; none sends an empty one.
+    void setStartupId(std::function<QString()> take) { startupId_ = std::move(take); }
+
     bool open(const Url& url) override;
     void reveal(const Url& item) override;
 
@@ -26,6 +30,7 @@ class DesktopWorkspace : public Workspace {
   private:
     QDBusConnection bus_;
     UrlOpener openUrl_;
+    std::function<QString()> startupId_;
 };
 
 }  // namespace pelk

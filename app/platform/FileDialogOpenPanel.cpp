@@ -10,7 +10,8 @@ namespace {
 // dialog do both, as the link may point at either.
 class ItemDialog : public QFileDialog {
   public:
-    ItemDialog(bool files, bool folders) : files_(files), folders_(folders) {
+    ItemDialog(QWidget* parent, bool files, bool folders)
+        : QFileDialog(parent), files_(files), folders_(folders) {
         setOption(QFileDialog::DontUseNativeDialog);
         setFileMode(files ? QFileDialog::ExistingFile : QFileDialog::Directory);
     }
@@ -40,7 +41,8 @@ class ItemDialog : public QFileDialog {
 
 void FileDialogOpenPanel::present(const OpenPanelRequest& request,
                                   std::function<void(std::optional<Url>)> done) {
-    auto* dialog = new ItemDialog(request.canChooseFiles, request.canChooseDirectories);
+    auto* dialog =
+        new ItemDialog(parent_ ? parent_() : nullptr, request.canChooseFiles, request.canChooseDirectories);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(QFileDialog::Accept, request.prompt);

@@ -1,14 +1,19 @@
 #include "app/platform/MessageBoxAlert.h"
 
+#include "app/platform/ShortcutText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace pelk {
 
 void MessageBoxAlert::present(const AlertRequest& request, std::function<void(int button)> answer) {
-    auto* box = new QMessageBox;
+    QWidget* parent = parent_ ? parent_() : nullptr;
+    auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
+    // Blocks its own window only: the tray menu, other windows and Ctrl+Q keep working.
+    box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setObjectName(QStringLiteral("alert"));
     box->setIcon(QMessageBox::Question);
     box->setText(request.message);
     box->setInformativeText(request.informativeText);
@@ -16,7 +21,7 @@ void MessageBoxAlert::present(const AlertRequest& request, std::function<void(in
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < request.buttons.size(); ++i) {
         auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-        QPushButton* button = box->addButton(request.buttons[i], role);
+        QPushButton* button = box->addButton(literalText(request.buttons[i]), role);
         if (i == 0) box->setDefaultButton(button);
         buttons.append(button);
     }

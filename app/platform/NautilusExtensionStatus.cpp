@@ -5,6 +5,8 @@
 
 namespace pelk {
 
+const char* const NautilusExtensionStatus::defaultFolder = PELK_NAUTILUS_EXTENSION_DIR;
+
 NautilusExtensionStatus::NautilusExtensionStatus()
     : NautilusExtensionStatus(QString::fromUtf8(defaultFolder),
                               [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}

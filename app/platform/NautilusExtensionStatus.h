@@ -12,7 +12,8 @@ namespace pelk {
 // managing it means looking at that folder.
 class NautilusExtensionStatus : public ExtensionStatus {
   public:
-    static constexpr const char* defaultFolder = "/usr/lib/x86_64-linux-gnu/nautilus/extensions-4";
+    // GNOME Files' extension folder, as the build found it.
+    static const char* const defaultFolder;
     static constexpr const char* moduleName = "libpelkfinder.so";
 
     using UrlOpener = std::function<bool(const QUrl&)>;

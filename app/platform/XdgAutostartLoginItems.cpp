@@ -1,5 +1,7 @@
 #include "app/platform/XdgAutostartLoginItems.h"
 
+#include "app/platform/StartupSettingsPage.h"
+
 #include "pelk/BuildConfig.h"
 
 #include <QCoreApplication>
@@ -155,16 +157,8 @@ std::vector<std::filesystem::path> XdgAutostartLoginItems::acceptedFolders() con
 }
 
 void XdgAutostartLoginItems::openStartupSettings(const QString& autostartFolder) {
-    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-    if (desktop.contains("KDE")) {
-        const QString settings = QStandardPaths::findExecutable(QStringLiteral("systemsettings"));
-        if (!settings.isEmpty() && QProcess::startDetached(settings, {QStringLiteral("kcm_autostart")}))
-            return;
-    }
-    const QString gnome = QStandardPaths::findExecutable(QStringLiteral("gnome-session-properties"));
-    if (!gnome.isEmpty() && QProcess::startDetached(gnome, {})) return;
-    QDir().mkpath(autostartFolder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(autostartFolder));
+    static StartupSettingsPage page;
+    page.open(autostartFolder);
 }
 
 }  // namespace pelk

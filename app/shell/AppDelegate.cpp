@@ -1,7 +1,13 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/model/AppTexts.h"
 #include "app/platform/DesktopAppServices.h"
+#include "app/platform/DesktopAppearance.h"
 #include "app/platform/LinkIconPainter.h"
+#include "app/platform/ShortcutText.h"
+#include "app/platform/WindowActivation.h"
+#include "app/shell/ContentView.h"
+#include "app/shell/DesktopStyle.h"
 #include "app/shell/FocusedText.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
@@ -9,11 +15,13 @@
 #include "pelk/BuildConfig.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelk {
 
@@ -22,13 +30,22 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<Desktop
 AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent)
     : AppDelegate(desktop->services(), parent) {
     desktop_ = std::move(desktop);
+    appearance_ = std::make_unique<DesktopAppearance>(QDBusConnection::sessionBus());
+    // The widgets in GNOME's style, light or dark with the desktop.
+    auto restyle = [this] {
+        DesktopStyle::apply(appearance_->prefersDark().value_or(ContentTheme::systemIsDark()));
+    };
+    connect(appearance_.get(), &DesktopAppearance::changed, this, restyle);
+    restyle();
+    // Alerts and the open panel stay with the main window.
+    QPointer<AppDelegate> self(this);
+    desktop_->setDialogParent([self]() -> QWidget* { return self ? self->window_.data() : nullptr; });
+    // A link revealed in the file manager hands it the startup id, so its window may come forward.
+    desktop_->setStartupId([self] { return self ? std::exchange(self->startupId_, QString()) : QString(); });
 }
 
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
-    : QObject(parent),
-      model_(services),
-      applicationMenu_(QStringLiteral("Pelk Link")),
-      editMenu_(QStringLiteral("Edit")) {
+    : QObject(parent), model_(services), applicationMenu_(texts::appName), editMenu_(QStringLiteral("Edit")) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) model_.refresh();
     });
@@ -47,13 +64,18 @@ MainWindow* AppDelegate::window() const {
 void AppDelegate::finishLaunching(LaunchContext::Launch launch) {
     buildMenus();
     QPointer<AppDelegate> self(this);
-    statusItem_ = std::make_unique<StatusItem>(
-        [self] {
-            if (self) self->showWindow();
-        },
-        [self] {
-            if (self) self->openClipboardLink();
-        });
+    StatusItem::Commands commands{[self] {
+                                      if (self) self->showWindow();
+                                  },
+                                  [self] {
+                                      if (self) self->openClipboardLink();
+                                  },
+                                  [self] {
+                                      if (self) self->showAbout();
+                                  }};
+    // On the desktop the icon waits for the tray to be there; a rig on fakes gets it at once.
+    statusItem_ = desktop_ ? std::make_unique<StatusItem>(std::move(commands), QDBusConnection::sessionBus())
+                           : std::make_unique<StatusItem>(std::move(commands));
     installShowWindow();
 
     // A start by the bus carries its own Activate or Open call, which shows what it needs.
@@ -68,20 +90,20 @@ void AppDelegate::finishLaunching(LaunchContext::Launch launch) {
 
 void AppDelegate::buildMenus() {
     if (!applicationMenu_.isEmpty()) return;
-    applicationMenu_.addAction(QStringLiteral("About Pelk Link"), this, &AppDelegate::showAbout);
+    applicationMenu_.addAction(literalText(texts::about), this, &AppDelegate::showAbout);
     applicationMenu_.addSeparator();
-    QAction* quit = applicationMenu_.addAction(QStringLiteral("Quit Pelk Link"), qApp, &QApplication::quit);
+    QAction* quit = applicationMenu_.addAction(literalText(texts::quit), qApp, &QApplication::quit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::ApplicationShortcut);
 
     // The focused text field is looked up when the command runs, in whichever window has it.
-    QAction* copy = editMenu_.addAction(QStringLiteral("Copy"), this,
+    QAction* copy = editMenu_.addAction(literalText(texts::editCopy), this,
                                         [] { FocusedText::copy(QApplication::focusWidget()); });
     copy->setShortcut(QKeySequence::Copy);
-    QAction* paste = editMenu_.addAction(QStringLiteral("Paste"), this,
+    QAction* paste = editMenu_.addAction(literalText(texts::editPaste), this,
                                          [] { FocusedText::paste(QApplication::focusWidget()); });
     paste->setShortcut(QKeySequence::Paste);
-    QAction* selectAll = editMenu_.addAction(QStringLiteral("Select All"), this,
+    QAction* selectAll = editMenu_.addAction(literalText(texts::editSelectAll), this,
                                              [] { FocusedText::selectAll(QApplication::focusWidget()); });
     selectAll->setShortcut(QKeySequence::SelectAll);
 }
@@ -103,16 +125,11 @@ void AppDelegate::showWindow() {
         window_ = new MainWindow(model_, {&applicationMenu_, &editMenu_});
         connect(window_, &MainWindow::closing, this, [this] { windowWillClose(window_); });
         addWindow(window_);
-        window_->adjustSize();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = window_->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window_->move(frame.topLeft());
-        }
+        if (appearance_) window_->content()->followDesktop(appearance_.get());
+        window_->centre();
     }
     window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    WindowActivation::activate(window_, std::exchange(startupId_, QString()));
 }
 
 void AppDelegate::reopen() {
@@ -140,13 +157,15 @@ void AppDelegate::openClipboardLink() {
 
 void AppDelegate::showAbout() {
     if (!about_) {
-        about_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Pelk Link"),
-                                 QStringLiteral("Pelk Link"), QMessageBox::Ok);
+        about_ = new QMessageBox(QMessageBox::NoIcon, texts::about, texts::appName, QMessageBox::Ok,
+                                 window_.data());
+        about_->setObjectName(QStringLiteral("about"));
         about_->setAttribute(Qt::WA_DeleteOnClose);
+        // A message box is modal unless told otherwise.
+        about_->setWindowModality(Qt::NonModal);
         about_->setIconPixmap(LinkIconPainter::icon(64, true).pixmap(64));
         about_->setInformativeText(
-            QStringLiteral("Version %1 (%2)")
-                .arg(QString::fromUtf8(build::version), QString::fromUtf8(build::buildNumber)));
+            texts::aboutVersion(QString::fromUtf8(build::version), QString::fromUtf8(build::buildNumber)));
     }
     // Not modal: the application keeps working while it is open.
     about_->show();

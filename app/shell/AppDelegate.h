@@ -19,6 +19,7 @@ class QMessageBox;
 namespace pelk {
 
 class DesktopAppServices;
+class DesktopAppearance;
 class MainWindow;
 class StatusItem;
 
@@ -47,6 +48,8 @@ class AppDelegate : public QObject {
     QMenu* applicationMenu() { return &applicationMenu_; }
     QMenu* editMenu() { return &editMenu_; }
     bool receivedURL() const { return receivedURL_; }
+    // The desktop's light or dark preference, which the windows follow; absent on fakes.
+    DesktopAppearance* desktopAppearance() const { return appearance_.get(); }
     ActivationPolicy activationPolicy() const { return activationPolicy_; }
 
     // Where URLs with the host "iconik" go; until a handler is installed they go nowhere.
@@ -65,6 +68,9 @@ class AppDelegate : public QObject {
     void open(const QStringList& urls);
     void openClipboardLink();
     void showAbout();
+    // The startup id or activation token of the request being handled: the next window brought forward
+    // or the next reveal in the file manager uses it.
+    void setStartupId(const QString& startupId) { startupId_ = startupId; }
 
   private:
     AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent);
@@ -73,6 +79,7 @@ class AppDelegate : public QObject {
     void windowWillClose(QWidget* closing);
 
     std::unique_ptr<DesktopAppServices> desktop_;
+    std::unique_ptr<DesktopAppearance> appearance_;
     AppModel model_;
     QPointer<MainWindow> window_;
     bool receivedURL_ = false;
@@ -82,6 +89,7 @@ class AppDelegate : public QObject {
     QPointer<QMessageBox> about_;
     std::vector<QPointer<QWidget>> windows_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
+    QString startupId_;
     std::function<void(const QString&)> iconikHandler_;
 };
 

@@ -69,6 +69,7 @@ int run(int argc, char** argv) {
     AppDelegate delegate;
     // Without a tray (plain GNOME has none) Activate from the launcher is the only way back to the
     // window, so the reopen always shows it.
+    QObject::connect(&service, &ApplicationService::startupIdReceived, &delegate, &AppDelegate::setStartupId);
     QObject::connect(&service, &ApplicationService::activated, &delegate, &AppDelegate::reopen);
     QObject::connect(&service, &ApplicationService::openedTexts, &delegate, &AppDelegate::open);
     delegate.finishLaunching(LaunchContext::capture());

@@ -1,6 +1,8 @@
 #include "app/shell/ContentView.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
+#include "app/platform/DesktopAppearance.h"
 #include "app/shell/FooterView.h"
 #include "app/shell/HeaderView.h"
 #include "app/shell/MainCard.h"
@@ -23,10 +25,10 @@ ContentView::ContentView(AppModel& model, QWidget* parent)
 ContentView::ContentView(AppModel& model, const char* version, const char* buildNumber, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      theme_(ContentTheme::make(ContentTheme::resolveDark(appearance_))),
+      theme_(ContentTheme::make(ContentTheme::systemIsDark())),
       header_(new HeaderView(model, version, buildNumber, this)),
-      sharePill_(new StatusPill(QStringLiteral("PELK-NAS-1"), this)),
-      extensionPill_(new StatusPill(QStringLiteral("Finder menu"), this)),
+      sharePill_(new StatusPill(texts::shareName, this)),
+      extensionPill_(new StatusPill(texts::filesMenu, this)),
       mainCard_(new MainCard(model, this)),
       setUpCard_(new SetUpCard(model, this)),
       statusCard_(new StatusCard(model, this)),
@@ -68,8 +70,33 @@ ContentView::ContentView(AppModel& model, const char* version, const char* build
 
 void ContentView::setAppearance(Appearance appearance) {
     appearance_ = appearance;
-    theme_ = ContentTheme::make(ContentTheme::resolveDark(appearance));
+    theme_ = ContentTheme::make(appearance == Appearance::system ? systemIsDark()
+                                                                 : ContentTheme::resolveDark(appearance));
     applyTheme();
+}
+
+void ContentView::setPrimaryMenu(QMenu* menu) {
+    header_->setPrimaryMenu(menu);
+}
+
+void ContentView::followDesktop(DesktopAppearance* desktop) {
+    if (desktop_) disconnect(desktop_, nullptr, this, nullptr);
+    desktop_ = desktop;
+    if (desktop != nullptr)
+        connect(desktop, &DesktopAppearance::changed, this, &ContentView::systemAppearanceChanged);
+    systemAppearanceChanged();
+}
+
+bool ContentView::systemIsDark() const {
+    if (desktop_) {
+        if (auto dark = desktop_->prefersDark()) return *dark;
+    }
+    return ContentTheme::systemIsDark();
+}
+
+void ContentView::systemAppearanceChanged() {
+    // Only a change of the answer calls for other colours.
+    if (appearance_ == Appearance::system && systemIsDark() != theme_.dark) setAppearance(Appearance::system);
 }
 
 void ContentView::showEvent(QShowEvent* event) {
@@ -81,10 +108,7 @@ void ContentView::showEvent(QShowEvent* event) {
 bool ContentView::eventFilter(QObject* watched, QEvent* event) {
     // The application itself hears of a new application palette; a view inside a window with a palette
     // of its own would not. Only a change of the answer calls for other colours.
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
-        appearance_ == Appearance::system && ContentTheme::systemIsDark() != theme_.dark) {
-        setAppearance(Appearance::system);
-    }
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) systemAppearanceChanged();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -101,11 +125,9 @@ void ContentView::applyTheme() {
 }
 
 void ContentView::syncPills() {
-    sharePill_->setState(model_.mounted() ? QStringLiteral("Mounted") : QStringLiteral("Not mounted"),
-                         model_.mounted());
-    extensionPill_->setState(
-        model_.extensionEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Needs enabling"),
-        model_.extensionEnabled());
+    sharePill_->setState(model_.mounted() ? texts::mounted : texts::notMounted, model_.mounted());
+    extensionPill_->setState(model_.extensionEnabled() ? texts::enabled : texts::needsEnabling,
+                             model_.extensionEnabled());
 }
 
 }  // namespace pelk

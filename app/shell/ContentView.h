@@ -2,11 +2,15 @@
 
 #include "app/shell/ContentTheme.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QMenu;
 
 namespace pelk {
 
 class AppModel;
+class DesktopAppearance;
 class FooterView;
 class HeaderView;
 class MainCard;
@@ -20,8 +24,9 @@ class ContentView : public QWidget {
     Q_OBJECT
   public:
     static constexpr int columnWidth = 660;
-    static constexpr int margin = 28;
-    static constexpr int blockSpacing = 23;
+    // Tighter than a roomy page so that the whole window fits a 1366×768 screen under GNOME's top bar.
+    static constexpr int margin = 16;
+    static constexpr int blockSpacing = 10;
 
     // The version and build number default to the build's own.
     explicit ContentView(AppModel& model, QWidget* parent = nullptr);
@@ -30,6 +35,11 @@ class ContentView : public QWidget {
     void setAppearance(Appearance appearance);
     Appearance appearance() const { return appearance_; }
     const ContentTheme& theme() const { return theme_; }
+    // The menu behind the header's menu button.
+    void setPrimaryMenu(QMenu* menu);
+    // The system appearance follows the desktop's light or dark preference where it states one, the
+    // application palette otherwise.
+    void followDesktop(DesktopAppearance* desktop);
 
   signals:
     // The colours changed: the window around the view follows them.
@@ -41,10 +51,13 @@ class ContentView : public QWidget {
 
   private:
     void applyTheme();
+    bool systemIsDark() const;
+    void systemAppearanceChanged();
     void syncPills();
 
     AppModel& model_;
     Appearance appearance_ = Appearance::system;
+    QPointer<DesktopAppearance> desktop_;
     ContentTheme theme_;
     HeaderView* header_;
     StatusPill* sharePill_;

@@ -20,7 +20,9 @@ QString ElidedLabel::shownText() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()};
+    // The row gives the name whatever room is left; asking for the whole text's width would widen the
+    // page for a long name.
+    return minimumSizeHint();
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

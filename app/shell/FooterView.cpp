@@ -1,5 +1,7 @@
 #include "app/shell/FooterView.h"
 
+#include "app/model/AppTexts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -7,11 +9,8 @@ namespace pelk {
 
 FooterView::FooterView(QWidget* parent)
     : QWidget(parent),
-      left_(new QLabel(
-          QStringLiteral("Everyone opening a link needs Pelk Link installed.\nFiles stay on the NAS. "
-                         "Moving or renaming an item breaks its old link."),
-          this)),
-      right_(new QLabel(QStringLiteral("Pelk internal tool\nFor Mac"), this)) {
+      left_(new QLabel(texts::footerNote, this)),
+      right_(new QLabel(texts::footerMaker, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     left_->setObjectName(QStringLiteral("footerNote"));

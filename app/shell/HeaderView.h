@@ -2,10 +2,14 @@
 
 #include "app/shell/ContentTheme.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace pelk {
 
@@ -20,6 +24,8 @@ class HeaderView : public QWidget {
 
     void setTheme(const ContentTheme& theme);
     VersionBadge* badge() const { return badge_; }
+    // The primary menu behind the button at the row's end, as GNOME apps have it.
+    void setPrimaryMenu(QMenu* menu);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +36,8 @@ class HeaderView : public QWidget {
     QLabel* tagline_;
     QPushButton* iconik_;
     VersionBadge* badge_;
+    QToolButton* menuButton_;
+    QPointer<QMenu> primaryMenu_;
 };
 
 }  // namespace pelk

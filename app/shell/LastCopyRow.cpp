@@ -1,6 +1,8 @@
 #include "app/shell/LastCopyRow.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
+#include "app/platform/ShortcutText.h"
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/SymbolView.h"
 
@@ -14,8 +16,8 @@ LastCopyRow::LastCopyRow(AppModel& model, QWidget* parent)
       model_(model),
       tick_(new SymbolView("checkmark.circle.fill", 18, this)),
       name_(new ElidedLabel(this)),
-      copyAgain_(new QPushButton(QStringLiteral("Copy again"), this)),
-      reveal_(new QPushButton(QStringLiteral("Reveal"), this)) {
+      copyAgain_(new QPushButton(literalText(texts::copyAgain), this)),
+      reveal_(new QPushButton(literalText(texts::reveal), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);

@@ -1,7 +1,9 @@
 #include "app/shell/MainCard.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
 #include "app/platform/LinkIconPainter.h"
+#include "app/platform/ShortcutText.h"
 #include "app/shell/LastCopyRow.h"
 #include "app/shell/PelkPrimaryButtonStyle.h"
 
@@ -17,15 +19,14 @@ MainCard::MainCard(AppModel& model, QWidget* parent)
     : CardFrame(parent),
       model_(model),
       captionBar_(new CardFrame(this, 2)),
-      caption_(new QLabel(QStringLiteral("RIGHT CLICK. COPY. SHARE."), this)),
-      // "&&" is a literal ampersand in a button's text; one "&" would mark a mnemonic.
-      choose_(new QPushButton(QStringLiteral("Choose item && copy link"), this)),
-      openClipboard_(new QPushButton(QStringLiteral("Open link from clipboard"), this)),
+      caption_(new QLabel(texts::caption, this)),
+      choose_(new QPushButton(literalText(texts::chooseItem), this)),
+      openClipboard_(new QPushButton(literalText(texts::openClipboardLink), this)),
       copiedBlock_(new QWidget(this)),
       divider_(new CardFrame(copiedBlock_, 0)),
       lastCopy_(new LastCopyRow(model, copiedBlock_)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 22, 22, 22);
+    column->setContentsMargins(18, 14, 18, 14);
     column->setSpacing(0);
 
     auto* captionRow = new QHBoxLayout;
@@ -36,19 +37,17 @@ MainCard::MainCard(AppModel& model, QWidget* parent)
     captionRow->addWidget(caption_);
     captionRow->addStretch();
     column->addLayout(captionRow);
-    column->addSpacing(12);
+    column->addSpacing(8);
 
-    auto* headline = new QLabel(QStringLiteral("Bring your team straight to the file."), this);
+    auto* headline = new QLabel(texts::headline, this);
     headline->setFont(ContentTheme::font(22, QFont::DemiBold));
     column->addWidget(headline);
-    column->addSpacing(6);
-    auto* body = new QLabel(QStringLiteral("Choose a file or folder on the NAS. We’ll copy a link with its "
-                                           "name, ready to paste into Slack."),
-                            this);
+    column->addSpacing(4);
+    auto* body = new QLabel(texts::intro, this);
     body->setFont(ContentTheme::font(14));
     body->setWordWrap(true);
     column->addWidget(body);
-    column->addSpacing(18);
+    column->addSpacing(10);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -63,12 +62,16 @@ MainCard::MainCard(AppModel& model, QWidget* parent)
 
     // Divider and row come and go together, with their spacing.
     auto* copied = new QVBoxLayout(copiedBlock_);
-    copied->setContentsMargins(0, 16, 0, 0);
-    copied->setSpacing(14);
+    copied->setContentsMargins(0, 10, 0, 0);
+    copied->setSpacing(8);
     divider_->setFixedHeight(1);
     copied->addWidget(divider_);
     copied->addWidget(lastCopy_);
     column->addWidget(copiedBlock_);
+    // The row's room is kept before the first copy, so the window keeps its size.
+    QSizePolicy keep = copiedBlock_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    copiedBlock_->setSizePolicy(keep);
 
     connect(choose_, &QPushButton::clicked, &model, &AppModel::chooseItem);
     connect(openClipboard_, &QPushButton::clicked, &model, &AppModel::openClipboardLink);

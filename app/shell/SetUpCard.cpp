@@ -1,6 +1,8 @@
 #include "app/shell/SetUpCard.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
+#include "app/platform/ShortcutText.h"
 #include "app/shell/SymbolView.h"
 
 #include <QCheckBox>
@@ -14,46 +16,39 @@ namespace {
 
 constexpr int iconSize = 18;
 
-const QString loginText = QStringLiteral(
-    "Start quietly when you sign in. Close this window to keep Pelk Link in the top menu bar.");
-const QString loginApprovalText =
-    QStringLiteral("Approval needed in Login Items & Extensions. Turn on the switch to open settings.");
-
 }  // namespace
 
 SetUpCard::SetUpCard(AppModel& model, QWidget* parent)
     : CardFrame(parent),
       model_(model),
-      heading_(new QLabel(QStringLiteral("ONE-TIME SETUP"), this)),
-      test_(new QPushButton(QStringLiteral("Test"), this)),
-      connect_(new QPushButton(QStringLiteral("Connect"), this)),
-      openAtLogin_(new QCheckBox(QStringLiteral("Open at login"), this)) {
+      heading_(new QLabel(texts::setUp, this)),
+      test_(new QPushButton(literalText(texts::test), this)),
+      connect_(new QPushButton(literalText(texts::connect), this)),
+      openAtLogin_(new QCheckBox(literalText(texts::openAtLogin), this)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(18, 16, 18, 18);
-    column->setSpacing(14);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
     heading_->setFont(ContentTheme::font(11, QFont::Bold));
     column->addWidget(heading_);
 
-    auto* settings = new QPushButton(QStringLiteral("Open settings"), this);
+    auto* settings = new QPushButton(literalText(texts::openSettings), this);
     settings->setObjectName(QStringLiteral("openSettings"));
     connect(settings, &QPushButton::clicked, &model, &AppModel::enableExtension);
-    auto* extensionTitle = new QLabel(QStringLiteral("Enable the Finder menu"), this);
+    auto* extensionTitle = new QLabel(texts::enableFilesMenu, this);
     addRow(new SymbolView("folder-symbolic", iconSize, this, true), extensionTitle,
-           QStringLiteral(
-               "Turn on Pelk Link under File Providers or Finder extensions. Then right-click a NAS item."),
-           {settings});
+           texts::enableFilesMenuHelp, {settings});
 
     test_->setObjectName(QStringLiteral("test"));
     connect_->setObjectName(QStringLiteral("connect"));
     connect(test_, &QPushButton::clicked, &model, &AppModel::testConnection);
     connect(connect_, &QPushButton::clicked, &model, [&model] { model.connect(std::nullopt); });
-    auto* connectionTitle = new QLabel(QStringLiteral("Check your NAS connection"), this);
+    auto* connectionTitle = new QLabel(texts::checkConnection, this);
     addRow(new SymbolView("network-server-symbolic", iconSize, this, true), connectionTitle,
-           QStringLiteral("Same address in the office or on Tailscale. Your usual NAS permissions apply."),
-           {test_, connect_});
+           texts::checkConnectionHelp, {test_, connect_});
 
     openAtLogin_->setObjectName(QStringLiteral("openAtLogin"));
-    loginExplanation_ = addRow(new SymbolView("power", iconSize, this), openAtLogin_, loginText, {});
+    loginExplanation_ =
+        addRow(new SymbolView("power", iconSize, this), openAtLogin_, texts::openAtLoginHelp, {});
     loginExplanation_->setObjectName(QStringLiteral("loginExplanation"));
     // clicked, not toggled: only the user's change reaches the model, not the model's own updates.
     connect(openAtLogin_, &QCheckBox::clicked, this, [this](bool on) {
@@ -104,7 +99,8 @@ void SetUpCard::sync() {
     test_->setEnabled(!busy);
     connect_->setEnabled(!busy);
     openAtLogin_->setChecked(model_.opensAtLogin());
-    loginExplanation_->setText(model_.loginNeedsApproval() ? loginApprovalText : loginText);
+    loginExplanation_->setText(model_.loginNeedsApproval() ? texts::openAtLoginApproval
+                                                           : texts::openAtLoginHelp);
 }
 
 }  // namespace pelk

@@ -1,12 +1,15 @@
 #include "app/shell/StatusCard.h"
 
 #include "app/model/AppModel.h"
+#include "app/model/AppTexts.h"
+#include "app/platform/ShortcutText.h"
 #include "app/shell/BusyIndicator.h"
 #include "app/shell/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace pelk {
 
@@ -16,9 +19,9 @@ StatusCard::StatusCard(AppModel& model, QWidget* parent)
       busy_(new BusyIndicator(this)),
       symbol_(new SymbolView("info.circle", 16, this)),
       status_(new QLabel(this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      cancel_(new QPushButton(literalText(texts::cancel), this)) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 14, 14, 14);
+    row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(10);
     busy_->setObjectName(QStringLiteral("progress"));
     symbol_->setObjectName(QStringLiteral("statusSymbol"));
@@ -31,7 +34,18 @@ StatusCard::StatusCard(AppModel& model, QWidget* parent)
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     status_->setCursor(Qt::IBeamCursor);
-    row->addWidget(status_, 1);
+    // Room for three lines whatever the text, so the window keeps its size; a longer text scrolls.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("statusScroller"));
+    scroller->setWidget(status_);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFixedHeight(status_->fontMetrics().lineSpacing() * statusLines + 2);
+    scroller->viewport()->setAutoFillBackground(false);
+    status_->setAutoFillBackground(false);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(scroller, 1);
 
     cancel_->setObjectName(QStringLiteral("cancel"));
     row->addWidget(cancel_, 0, Qt::AlignVCenter);

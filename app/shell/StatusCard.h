@@ -17,6 +17,8 @@ class SymbolView;
 class StatusCard : public CardFrame {
     Q_OBJECT
   public:
+    static constexpr int statusLines = 3;
+
     explicit StatusCard(AppModel& model, QWidget* parent = nullptr);
 
     void setTheme(const ContentTheme& theme);

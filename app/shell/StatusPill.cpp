@@ -10,7 +10,7 @@ StatusPill::StatusPill(const QString& title, QWidget* parent)
     : QWidget(parent), title_(new QLabel(title, this)), detail_(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
     // Room on the left for the dot, which paintEvent draws.
-    layout->setContentsMargins(12 + dotSize + 7, 6, 13, 6);
+    layout->setContentsMargins(12 + dotSize + 7, 4, 13, 4);
     layout->setSpacing(6);
     title_->setFont(ContentTheme::font(12, QFont::Medium));
     detail_->setFont(ContentTheme::font(12));

@@ -1,5 +1,7 @@
 #include "app/shell/VersionBadge.h"
 
+#include "app/model/AppTexts.h"
+
 #include <QPainter>
 
 namespace pelk {
@@ -21,8 +23,7 @@ VersionBadge::VersionBadge(const char* version, const char* buildNumber, QWidget
 }
 
 QString VersionBadge::text(const char* version, const char* buildNumber) {
-    const QString shortVersion =
-        present(version) ? QString::fromUtf8(version) : QStringLiteral("Development");
+    const QString shortVersion = present(version) ? QString::fromUtf8(version) : texts::development;
     const QString build = present(buildNumber) ? QString::fromUtf8(buildNumber) : QStringLiteral("?");
     return shortVersion + QStringLiteral(" · ") + build;
 }

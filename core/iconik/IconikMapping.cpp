@@ -1,5 +1,6 @@
 #include "core/iconik/IconikMapping.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/JsonFields.h"
 #include "core/iconik/UuidText.h"
@@ -12,7 +13,7 @@
 namespace pelk {
 namespace {
 
-constexpr const char* notAvailable = "This is not an available indexed file.";
+constexpr const char* notAvailable = texts::notAvailableIndexedFile;
 constexpr const char* pathMismatch =
     "iconik’s file path does not match the NAS path. Check the original file storage in iconik.";
 

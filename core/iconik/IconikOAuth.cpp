@@ -1,5 +1,6 @@
 #include "core/iconik/IconikOAuth.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikSignInDeclined.h"
 #include "core/link/AsciiText.h"
@@ -24,10 +25,10 @@ constexpr std::string_view callbackBase = "http://localhost:49183";
 constexpr std::string_view callbackPath = "/iconik/callback";
 constexpr std::string_view callbackTargetPrefix = "/iconik/callback?";
 
-constexpr const char* structuralFailure = "Invalid sign-in response. Please sign in again.";
-constexpr const char* badQueryItem = "Invalid sign-in response.";
-constexpr const char* stateMismatch = "Sign-in response did not match. Please sign in again.";
-constexpr const char* noCode = "No sign-in code was returned.";
+constexpr const char* structuralFailure = texts::invalidSignInResponse;
+constexpr const char* badQueryItem = texts::invalidSignInQueryItem;
+constexpr const char* stateMismatch = texts::signInMismatch;
+constexpr const char* noCode = texts::noSignInCode;
 constexpr const char* invalidShareURL = "iconik returned an invalid share URL.";
 
 // Lines end at CR LF only: a bare LF stays inside its line.

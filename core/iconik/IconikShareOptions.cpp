@@ -1,5 +1,6 @@
 #include "core/iconik/IconikShareOptions.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ std::string IconikShareOptions::iso8601(std::chrono::system_clock::time_point ti
 }
 
 nlohmann::json IconikShareOptions::payload(std::chrono::system_clock::time_point now) const {
-    if (days_ < minDays || days_ > maxDays) throw IconikFailure("Choose an expiry between 1 and 30 days.");
+    if (days_ < minDays || days_ > maxDays) throw IconikFailure(texts::expiryOutOfRange);
     // Whole seconds first: the nanosecond clock would overflow near its end, seconds never do.
     sys_seconds expires = std::chrono::floor<seconds>(now) + seconds(std::int64_t{days_} * 86400);
 

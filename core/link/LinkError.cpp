@@ -1,5 +1,7 @@
 #include "core/link/LinkError.h"
 
+#include "core/CoreTexts.h"
+
 namespace pelk {
 namespace {
 
@@ -7,29 +9,25 @@ std::string describe(LinkError::Code code, const std::string& payload) {
     using Code = LinkError::Code;
     switch (code) {
         case Code::unavailable:
-            return "The NAS item could not be accessed. Check connectivity and your NAS permissions. " +
-                   payload;
+            return texts::unavailable + payload;
         case Code::invalidLink:
-            return "This Pelk Link is malformed or contains unsupported options. Copy a new link from the "
-                   "original item.";
+            return texts::invalidLink;
         case Code::tooLong:
-            return "This Pelk Link is too long. Relative paths must be at most 16 KiB and encoded links at "
-                   "most 32 KiB.";
+            return texts::tooLong;
         case Code::unsupportedVersion:
-            return "This link uses an unsupported Pelk Link version.";
+            return texts::unsupportedVersion;
         case Code::unapprovedShare:
-            return "This link does not point to the configured PELK-NAS-1 share.";
+            return texts::unapprovedShare;
         case Code::invalidPath:
-            return "The link contains an invalid relative path.";
+            return texts::invalidPath;
         case Code::outsideShare:
-            return "This item is outside the configured NAS share, or its symbolic link leads outside it.";
+            return texts::outsideShare;
         case Code::notMounted:
-            return "The PELK-NAS-1 share is not mounted. Connect to the NAS, then try again. Check office "
-                   "connectivity or Tailscale when away.";
+            return texts::notMounted;
         case Code::missingItem:
-            return "The linked item could not be found. It may have been moved or renamed.";
+            return texts::missingItem;
         case Code::accessDenied:
-            return "Your NAS account does not have permission to access this item.";
+            return texts::accessDenied;
     }
     return {};
 }

@@ -51,6 +51,7 @@ Module module;
 
 fs::path workDir;
 fs::path recordFile;  // where the pelklink handler writes the URL it was given
+fs::path launchFile;  // and the startup id and activation token it was started with
 pid_t xvfb = -1;
 
 struct LogEntry {
@@ -160,11 +161,14 @@ std::string readFile(const fs::path& path) {
 // A default handler of x-scheme-handler/pelklink that records the URL it is started with.
 void installHandler() {
     fs::path script = workDir / "record-url.sh";
-    writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + recordFile.string() + "'\n");
+    writeFile(script,
+              "#!/bin/sh\nprintf 'DESKTOP_STARTUP_ID=%s XDG_ACTIVATION_TOKEN=%s\\n' "
+              "\"$DESKTOP_STARTUP_ID\" \"$XDG_ACTIVATION_TOKEN\" >> '" +
+                  launchFile.string() + "'\nprintf '%s\\n' \"$1\" >> '" + recordFile.string() + "'\n");
     fs::permissions(script, fs::perms::owner_all);
     writeFile(workDir / "data/applications/pelk-test-handler.desktop",
               "[Desktop Entry]\nType=Application\nName=Pelk test handler\nExec=" + script.string() +
-                  " %u\nMimeType=x-scheme-handler/pelklink;\nNoDisplay=true\n");
+                  " %u\nMimeType=x-scheme-handler/pelklink;\nNoDisplay=true\nStartupNotify=true\n");
     writeFile(workDir / "config/mimeapps.list",
               "[Default Applications]\nx-scheme-handler/pelklink=pelk-test-handler.desktop\n");
 }
@@ -406,6 +410,51 @@ TEST(FinderModule, OpenInIconikStartsThePelklinkHandlerWithTheAction) {
     EXPECT_TRUE(moduleLog.empty());
 }
 
+TEST(FinderModule, HandOffCarriesAStartupIdSoTheApplicationMayComeForward) {
+    fs::remove(recordFile);
+    fs::remove(launchFile);
+    Provider provider;
+    Files files({inShare("Projects/Cut 1/scene.mov").c_str()});
+    Menu menu(provider, files);
+    NautilusMenuItem* share = menu.item("Create iconik share link\u2026");
+    ASSERT_NE(share, nullptr);
+    nautilus_menu_item_activate(share);
+    ASSERT_TRUE(spinUntil([] { return readFile(launchFile).find('\n') != std::string::npos; }))
+        << "the pelklink handler was not started";
+    const std::string launch = readFile(launchFile);
+    // Under the test's X server the display's launch context gives an X11 startup id.
+    EXPECT_EQ(launch.rfind("DESKTOP_STARTUP_ID= ", 0), std::string::npos) << launch;
+    EXPECT_NE(launch.find("_TIME"), std::string::npos) << launch;
+}
+
+TEST(FinderModule, ItemsInRecentAndStarredAreNamedByTheirTarget) {
+    fs::remove(recordFile);
+    const std::string relative = "Projects/Cut 1/scene.mov";
+    gchar* uri = g_filename_to_uri(inShare(relative).c_str(), nullptr, nullptr);
+    const std::string target = uri;
+    g_free(uri);
+    Provider provider;
+    {
+        Files files({});
+        files.list = g_list_append(files.list, pelk::test::testFileInfo("recent:///6b3a9f", target.c_str()));
+        Menu menu(provider, files);
+        NautilusMenuItem* open = menu.item("Open in iconik");
+        ASSERT_NE(open, nullptr) << "a share item shown in Recent gets the submenu";
+        nautilus_menu_item_activate(open);
+        ASSERT_TRUE(spinUntil([] { return readFile(recordFile).find('\n') != std::string::npos; }));
+        EXPECT_EQ(readFile(recordFile),
+                  pelk::IconikAction(pelk::IconikAction::Kind::open, relative).url().string() + "\n");
+    }
+    {
+        Files files({});
+        files.list = g_list_append(
+            files.list, pelk::test::testFileInfo("starred:///1", "file:///srv/pelk-test/Archive/a.mov"));
+        Menu menu(provider, files);
+        EXPECT_EQ(menu.item("Open in iconik"), nullptr) << "a starred item outside the share gets none";
+    }
+    EXPECT_TRUE(moduleLog.empty());
+}
+
 TEST(FinderModule, IconikCommandOnTheMountPointIsLoggedNotHandedOff) {
     fs::remove(recordFile);
     moduleLog.clear();
@@ -502,6 +551,7 @@ int main(int argc, char** argv) {
     char dirTemplate[] = "/tmp/pelk-finder-module-XXXXXX";
     workDir = mkdtemp(dirTemplate);
     recordFile = workDir / "opened-urls";
+    launchFile = workDir / "launch-environment";
     installHandler();
     // Before GLib reads any of it: a private handler database, no GVFS, no accessibility bus.
     setenv("XDG_DATA_HOME", (workDir / "data").c_str(), 1);

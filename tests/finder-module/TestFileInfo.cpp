@@ -6,6 +6,7 @@ namespace {
 struct TestFile {
     GObject parent;
     GFile* location;
+    char* activationUri;
 };
 
 struct TestFileClass {
@@ -26,6 +27,11 @@ char* getUri(NautilusFileInfo* info) {
     return g_file_get_uri(self(info)->location);
 }
 
+char* getActivationUri(NautilusFileInfo* info) {
+    TestFile* file = self(info);
+    return file->activationUri ? g_strdup(file->activationUri) : g_file_get_uri(file->location);
+}
+
 char* getName(NautilusFileInfo* info) {
     return g_file_get_basename(self(info)->location);
 }
@@ -38,6 +44,7 @@ GObjectClass* parentClass = nullptr;
 
 void finalize(GObject* object) {
     g_clear_object(&self(object)->location);
+    g_clear_pointer(&self(object)->activationUri, g_free);
     parentClass->finalize(object);
 }
 
@@ -50,6 +57,7 @@ void fileInfoInit(gpointer iface, gpointer) {
     auto* info = static_cast<NautilusFileInfoInterface*>(iface);
     info->get_location = getLocation;
     info->get_uri = getUri;
+    info->get_activation_uri = getActivationUri;
     info->get_name = getName;
     info->is_gone = isGone;
 }
@@ -67,8 +75,9 @@ GType testFileType() {
 
 }  // namespace
 
-NautilusFileInfo* testFileInfo(const char* pathOrUri) {
+NautilusFileInfo* testFileInfo(const char* pathOrUri, const char* activationUri) {
     auto* file = static_cast<TestFile*>(g_object_new(testFileType(), nullptr));
+    file->activationUri = activationUri ? g_strdup(activationUri) : nullptr;
     file->location = pathOrUri[0] == '/' ? g_file_new_for_path(pathOrUri) : g_file_new_for_uri(pathOrUri);
     return NAUTILUS_FILE_INFO(file);
 }

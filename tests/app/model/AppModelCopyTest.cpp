@@ -9,7 +9,7 @@
 namespace pelk::test {
 namespace {
 
-const QString copied = QStringLiteral("Link copied. Paste it into Slack with ⌘V.");
+const QString copied = QStringLiteral("Link copied. Paste it into Slack with Ctrl+V.");
 const QString copyFailed = QStringLiteral("Couldn’t copy the link to the clipboard. Please try again.");
 const QString nothingUsable = QStringLiteral("Copy a Pelk Link first, then try again.");
 
@@ -96,7 +96,7 @@ TEST(AppModelCopy, RevealOpensTheCopiedLink) {
     rig.model->copyItem(rig.file("Projects/Cut 3.mov"));
     rig.model->openCopiedLink();
     rig.dispatch.finishBackground();
-    EXPECT_EQ(rig.model->status(), QStringLiteral("Revealed Cut 3.mov in Finder."));
+    EXPECT_EQ(rig.model->status(), QStringLiteral("Revealed Cut 3.mov in the file manager."));
     EXPECT_EQ(rig.workspace.revealed, std::vector<std::string>{rig.file("Projects/Cut 3.mov").string()});
 }
 

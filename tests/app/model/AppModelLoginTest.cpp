@@ -8,12 +8,12 @@ namespace {
 
 const QString moveFirst =
     QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login.");
-const QString approve = QStringLiteral(
-    "Allow Pelk Link in System Settings → General → Login Items & Extensions to finish enabling startup.");
+const QString approve =
+    QStringLiteral("Allow Pelk Link in Tweaks → Startup Applications to finish enabling startup.");
 const QString enabled = QStringLiteral(
-    "Pelk Link will start quietly when you sign in. Closing this window leaves it in the top menu bar.");
+    "Pelk Link will start quietly when you sign in. Closing this window leaves it in the system tray.");
 const QString off = QStringLiteral(
-    "Open at login is off. Closing this window leaves Pelk Link in the top menu bar until you quit.");
+    "Open at login is off. Closing this window leaves Pelk Link in the system tray until you quit.");
 const QString couldNot = QStringLiteral("Couldn’t change Open at login: ");
 
 using S = LoginItemStatus;

@@ -10,24 +10,25 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString initial = QStringLiteral("Choose a NAS item to copy your first link.");
-const QString waiting = QStringLiteral("Complete the NAS connection in Finder. Waiting up to 60 seconds…");
+const QString waiting =
+    QStringLiteral("Complete the NAS connection in the file manager. Waiting up to 60 seconds…");
 const QString finding = QStringLiteral("Finding Cut 3.mov…");
-const QString revealed = QStringLiteral("Revealed Cut 3.mov in Finder.");
+const QString revealed = QStringLiteral("Revealed Cut 3.mov in the file manager.");
 const QString checking = QStringLiteral("Checking NAS access…");
 const QString connected = QStringLiteral("Connected. Your account can access PELK-NAS-1.");
 const QString gateBusy = QStringLiteral(
-    "macOS is still finishing the previous NAS request. Check Wi-Fi or Tailscale and reconnect the share in "
-    "Finder, then retry once that request returns.");
+    "The system is still finishing the previous NAS request. Check Wi-Fi or Tailscale and reconnect the "
+    "share "
+    "in the file manager, then retry once that request returns.");
 const QString tooSlow = QStringLiteral(
-    "The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the share in Finder. "
-    "macOS "
-    "must finish the previous request before you can retry.");
+    "The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the share in the file "
+    "manager. The system must finish the previous request before you can retry.");
 const QString neverMounted = QStringLiteral(
-    "The NAS hasn’t connected yet. Check Tailscale and complete Finder’s sign-in, then try again.");
+    "The NAS hasn’t connected yet. Check Tailscale and complete the file manager’s sign-in, then try again.");
 const QString stoppedDraining = QStringLiteral(
-    "Stopped waiting. macOS is still finishing the NAS request; you can retry once it returns.");
+    "Stopped waiting. The system is still finishing the NAS request; you can retry once it returns.");
 const QString stoppedIdle =
-    QStringLiteral("Stopped waiting. You can also cancel any connection dialog in Finder.");
+    QStringLiteral("Stopped waiting. You can also cancel any connection dialog in the file manager.");
 
 QString describe(LinkError::Code code) {
     return QString::fromUtf8(LinkError(code).what());
@@ -144,7 +145,8 @@ const StateCase stateCases[] = {
          rig.model->connect(PelkLink("Projects/Cut 3.mov"));
          EXPECT_EQ(rig.scheduler.runningTimers(), 0u);
      },
-     {QStringLiteral("Could not open Connect to Server. Use Finder → Go → Connect to Server and enter ") +
+     {QStringLiteral(
+          "Could not open Connect to Server. Use Files → Other Locations → Connect to Server and enter ") +
           QString::fromStdString(NAS::connectionURL().string()) + QStringLiteral("."),
       true,
       false,

@@ -28,7 +28,7 @@ TEST(AppModelOnDesktop, OpenAtLoginThroughTheAutostartEntry) {
     EXPECT_TRUE(model.opensAtLogin());
     EXPECT_EQ(model.status(),
               QStringLiteral("Pelk Link will start quietly when you sign in. Closing this window "
-                             "leaves it in the top menu bar."));
+                             "leaves it in the system tray."));
 
     {  // the user switches it off in the desktop's start-up settings
         QFile file(entry);
@@ -39,8 +39,8 @@ TEST(AppModelOnDesktop, OpenAtLoginThroughTheAutostartEntry) {
     EXPECT_FALSE(model.opensAtLogin());
     EXPECT_TRUE(model.loginNeedsApproval());
     model.setOpenAtLogin(true);
-    EXPECT_EQ(model.status(), QStringLiteral("Allow Pelk Link in System Settings → General → Login Items & "
-                                             "Extensions to finish enabling startup."));
+    EXPECT_EQ(model.status(), QStringLiteral("Allow Pelk Link in Tweaks → Startup Applications to finish "
+                                             "enabling startup."));
     EXPECT_EQ(settingsOpened, 2);
 
     model.setOpenAtLogin(false);
@@ -48,7 +48,7 @@ TEST(AppModelOnDesktop, OpenAtLoginThroughTheAutostartEntry) {
     EXPECT_FALSE(model.loginNeedsApproval());
     EXPECT_EQ(model.status(),
               QStringLiteral("Open at login is off. Closing this window leaves Pelk Link in the "
-                             "top menu bar until you quit."));
+                             "system tray until you quit."));
     model.setOpenAtLogin(false);
     EXPECT_TRUE(model.isError());
     EXPECT_EQ(model.status(),

@@ -2,6 +2,7 @@
 #include "app/platform/MessageBoxAlert.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -37,7 +38,10 @@ TEST(MessageBoxAlert, AnswersWithTheClickedButtonWithoutBlocking) {
     EXPECT_EQ(box->text(), QStringLiteral("Connect to PELK-NAS-1?"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("This link points to Cut 3.mov."));
     ASSERT_EQ(box->buttons().size(), 2);
-    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Connect & Reveal"));
+    // As drawn: a lone "&" would have been taken for a shortcut mark and hidden.
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box->defaultButton());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(QAccessible::Name), QStringLiteral("Connect & Reveal"));
     box->defaultButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 2000);
     EXPECT_EQ(*answer, 0);

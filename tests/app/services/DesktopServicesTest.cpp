@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,8 +31,14 @@ TEST(NautilusExtensionStatus, EnabledWhenTheModuleIsInTheExtensionFolder) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
 }
 
-TEST(NautilusExtensionStatus, DefaultFolderIsNautilusExtensionFolder) {
-    EXPECT_STREQ(NautilusExtensionStatus::defaultFolder, "/usr/lib/x86_64-linux-gnu/nautilus/extensions-4");
+TEST(NautilusExtensionStatus, DefaultFolderIsTheOneGnomeFilesLoadsFrom) {
+    QProcess pkgConfig;
+    pkgConfig.start(QStringLiteral("pkg-config"),
+                    {QStringLiteral("--variable=extensiondir"), QStringLiteral("libnautilus-extension-4")});
+    ASSERT_TRUE(pkgConfig.waitForFinished(10000));
+    const QString expected = QString::fromUtf8(pkgConfig.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(NautilusExtensionStatus::defaultFolder), expected);
 }
 
 TEST(QtClipboardText, ReadsTheUriListAsWrittenAndThePlainText) {

@@ -57,6 +57,25 @@ TEST(DesktopWorkspace, RevealAsksTheFileManagerOverDBus) {
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
+TEST(DesktopWorkspace, RevealHandsOnTheStartupIdOfTheRequest) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection serviceSide = bus.connect();
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(serviceSide.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                           QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    Opened opened;
+    DesktopWorkspace workspace(bus.connect(), opened.opener());
+    QStringList tokens{QStringLiteral("pelk-token-1"), QString()};
+    workspace.setStartupId([&tokens] { return tokens.takeFirst(); });
+    workspace.reveal(item);
+    workspace.reveal(item);
+    QTRY_COMPARE_WITH_TIMEOUT(fileManager.startupIds.size(), 2, 5000);
+    EXPECT_EQ(fileManager.startupIds, (QStringList{QStringLiteral("pelk-token-1"), QString()}));
+}
+
 TEST(DesktopWorkspace, RevealFallsBackToTheFolderWhenNobodyAnswers) {
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());

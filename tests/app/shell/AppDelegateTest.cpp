@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -90,7 +91,7 @@ TEST_F(AppDelegateTest, LaunchByALinkThatResolvesShowsNoWindow) {
     ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
     fakes.dispatch.finishBackground();
     ASSERT_EQ(fakes.workspace.revealed.size(), 1U);
-    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in Finder."));
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in the file manager."));
     EXPECT_FALSE(windowShown());
     EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
 }
@@ -203,8 +204,8 @@ TEST_F(AppDelegateTest, StatusItemMenu) {
     launch(Launch::login);
     StatusItem* status = delegate.statusItem();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(titles(status->menu()),
-              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "—", "Quit Pelk Link"}));
+    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
+                                                            "—", "About Pelk Link", "Quit Pelk Link"}));
     for (QAction* action : status->menu()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
     EXPECT_EQ(status->tray()->toolTip(), QStringLiteral("Pelk Link"));
     EXPECT_FALSE(status->tray()->icon().isNull());
@@ -213,8 +214,19 @@ TEST_F(AppDelegateTest, StatusItemMenu) {
     // A command added later goes above the separator.
     QAction extra(QStringLiteral("iconik…"));
     status->addCommand(&extra);
-    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
-                                                            "iconik…", "—", "Quit Pelk Link"}));
+    EXPECT_EQ(titles(status->menu()),
+              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "iconik…", "—",
+                                    "About Pelk Link", "Quit Pelk Link"}));
+}
+
+TEST_F(AppDelegateTest, ClickOnTheTrayIconOpensTheWindow) {
+    launch(Launch::login);
+    ASSERT_FALSE(windowShown());
+    ASSERT_NE(delegate.statusItem()->tray(), nullptr);
+    emit delegate.statusItem()->tray()->activated(QSystemTrayIcon::Context);
+    EXPECT_FALSE(windowShown()) << "a right click only opens the menu";
+    emit delegate.statusItem()->tray()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(windowShown());
 }
 
 TEST_F(AppDelegateTest, OpenLinkFromClipboardShowsTheWindowAndReportsThere) {
@@ -228,7 +240,7 @@ TEST_F(AppDelegateTest, OpenLinkFromClipboardShowsTheWindowAndReportsThere) {
     item(delegate.statusItem()->menu(), QStringLiteral("Open link from clipboard"))->trigger();
     ASSERT_EQ(fakes.dispatch.backgroundJobs(), 1U);
     fakes.dispatch.finishBackground();
-    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Other.wav in Finder."));
+    EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Other.wav in the file manager."));
 }
 
 TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
@@ -246,9 +258,22 @@ TEST_F(AppDelegateTest, MainMenusOnTheWindow) {
     EXPECT_EQ(item(delegate.editMenu(), QStringLiteral("Select All"))->shortcut(),
               QKeySequence(QKeySequence::SelectAll));
 
-    std::vector<QMenu*> onWindow;
-    for (QAction* action : delegate.window()->menuBar()->actions()) onWindow.push_back(action->menu());
-    EXPECT_EQ(onWindow, (std::vector<QMenu*>{delegate.applicationMenu(), delegate.editMenu()}));
+    // As in GNOME apps: no menu bar, the application menu behind the header's menu button, and every
+    // shortcut still working in the window.
+    MainWindow* window = delegate.window();
+    EXPECT_TRUE(window->menuBar()->actions().isEmpty());
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("primaryMenu"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    button->click();
+    EXPECT_TRUE(delegate.applicationMenu()->isVisible()) << "the button opens the application menu";
+    delegate.applicationMenu()->hide();
+    for (QMenu* menu : {delegate.applicationMenu(), delegate.editMenu()}) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            EXPECT_TRUE(window->actions().contains(action)) << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(AppDelegateTest, EditCommandsReachTheFocusedTextField) {

@@ -199,7 +199,7 @@ TEST(ContentView, CopyAgainAndRevealUseTheLastCopy) {
     ASSERT_EQ(rig.fakes.dispatch.backgroundJobs(), 1U);
     rig.fakes.dispatch.finishBackground();
     ASSERT_EQ(rig.fakes.workspace.revealed.size(), 1U);
-    EXPECT_EQ(rig.model.status(), QStringLiteral("Revealed Cut 3.mov in Finder."));
+    EXPECT_EQ(rig.model.status(), QStringLiteral("Revealed Cut 3.mov in the file manager."));
 }
 
 TEST(ContentView, LoginCheckboxShowsWhatTheModelEndedWith) {
@@ -222,11 +222,12 @@ TEST(ContentView, LoginCheckboxShowsWhatTheModelEndedWith) {
     EXPECT_TRUE(rig.model.isError());
 
     EXPECT_EQ(explanation->text(), QStringLiteral("Start quietly when you sign in. Close this window to keep "
-                                                  "Pelk Link in the top menu bar."));
+                                                  "Pelk Link in the system tray."));
     rig.fakes.loginItems.current = LoginItemStatus::requiresApproval;
     rig.model.refresh();
-    EXPECT_EQ(explanation->text(), QStringLiteral("Approval needed in Login Items & Extensions. Turn on the "
-                                                  "switch to open settings."));
+    EXPECT_EQ(explanation->text(),
+              QStringLiteral("Approval needed in Tweaks → Startup Applications. Turn on the "
+                             "switch to open settings."));
 }
 
 TEST(ContentView, AppearanceSetsInkOnSnowOrSnowOnInk) {

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+
+// Every text the application shows a user, in one place so that the wording can be reviewed at a glance.
+// They speak of the Linux desktop: the file manager, the system tray, Ctrl+ shortcuts.
+namespace pelk::texts {
+
+inline const QString appName = QStringLiteral("Pelk Link");
+inline const QString shareName = QStringLiteral("PELK-NAS-1");
+
+// Status line.
+inline const QString firstCopy = QStringLiteral("Choose a NAS item to copy your first link.");
+inline const QString copied = QStringLiteral("Link copied. Paste it into Slack with Ctrl+V.");
+inline const QString nothingToOpen = QStringLiteral("Copy a Pelk Link first, then try again.");
+inline const QString gateBusy = QStringLiteral(
+    "The system is still finishing the previous NAS request. Check Wi-Fi or Tailscale and reconnect the "
+    "share "
+    "in the file manager, then retry once that request returns.");
+inline const QString waitingForMount =
+    QStringLiteral("Complete the NAS connection in the file manager. Waiting up to 60 seconds…");
+inline QString connectRefused(const QString& connectionURL) {
+    return QStringLiteral(
+               "Could not open Connect to Server. Use Files → Other Locations → Connect to Server and "
+               "enter ") +
+           connectionURL + QStringLiteral(".");
+}
+inline const QString mountTimedOut = QStringLiteral(
+    "The NAS hasn’t connected yet. Check Tailscale and complete the file manager’s sign-in, then try again.");
+inline QString finding(const QString& name) {
+    return QStringLiteral("Finding ") + name + QStringLiteral("…");
+}
+inline const QString checkingAccess = QStringLiteral("Checking NAS access…");
+inline QString revealed(const QString& name) {
+    return QStringLiteral("Revealed ") + name + QStringLiteral(" in the file manager.");
+}
+inline const QString connected = QStringLiteral("Connected. Your account can access PELK-NAS-1.");
+inline const QString resolutionTimedOut = QStringLiteral(
+    "The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the share in the file "
+    "manager. The system must finish the previous request before you can retry.");
+inline const QString notMountedForTest = QStringLiteral(
+    "The share isn’t mounted. Choose Connect to NAS; connect to Tailscale first if you’re away.");
+inline const QString stoppedWhileWorking = QStringLiteral(
+    "Stopped waiting. The system is still finishing the NAS request; you can retry once it returns.");
+inline const QString stopped =
+    QStringLiteral("Stopped waiting. You can also cancel any connection dialog in the file manager.");
+inline constexpr const char* clipboardFailure = "Couldn’t copy the link to the clipboard. Please try again.";
+
+// Open at login.
+inline const QString moveIntoApplications =
+    QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login.");
+inline QString loginChangeFailed(const QString& reason) {
+    return QStringLiteral("Couldn’t change Open at login: ") + reason;
+}
+inline const QString loginNeedsApproval =
+    QStringLiteral("Allow Pelk Link in Tweaks → Startup Applications to finish enabling startup.");
+inline const QString loginEnabled = QStringLiteral(
+    "Pelk Link will start quietly when you sign in. Closing this window leaves it in the system tray.");
+inline const QString loginOff = QStringLiteral(
+    "Open at login is off. Closing this window leaves Pelk Link in the system tray until you quit.");
+
+// Open panel and the connect alert.
+inline const QString chooseTitle = QStringLiteral("Choose an item on PELK-NAS-1");
+inline const QString choosePrompt = QStringLiteral("Copy Pelk Link");
+inline const QString connectQuestion = QStringLiteral("Connect to PELK-NAS-1?");
+inline QString connectExplanation(const QString& name) {
+    return QStringLiteral("This link points to ") + name +
+           QStringLiteral(". Connect to the NAS to reveal it. If you are away, connect to Tailscale first.");
+}
+inline const QString connectAndReveal = QStringLiteral("Connect & Reveal");
+inline const QString cancel = QStringLiteral("Cancel");
+
+// Main window.
+inline const QString tagline = QStringLiteral("A shortcut to the good stuff.");
+inline const QString iconik = QStringLiteral("iconik…");
+inline const QString development = QStringLiteral("Development");
+inline const QString mounted = QStringLiteral("Mounted");
+inline const QString notMounted = QStringLiteral("Not mounted");
+inline const QString filesMenu = QStringLiteral("Files menu");
+inline const QString enabled = QStringLiteral("Enabled");
+inline const QString needsEnabling = QStringLiteral("Needs enabling");
+inline const QString caption = QStringLiteral("RIGHT CLICK. COPY. SHARE.");
+inline const QString headline = QStringLiteral("Bring your team straight to the file.");
+inline const QString intro = QStringLiteral(
+    "Choose a file or folder on the NAS. We’ll copy a link with its name, ready to paste into Slack.");
+inline const QString chooseItem = QStringLiteral("Choose item & copy link");
+inline const QString openClipboardLink = QStringLiteral("Open link from clipboard");
+inline const QString copyAgain = QStringLiteral("Copy again");
+inline const QString reveal = QStringLiteral("Reveal");
+inline const QString setUp = QStringLiteral("ONE-TIME SETUP");
+inline const QString enableFilesMenu = QStringLiteral("Enable the Files menu");
+inline const QString enableFilesMenuHelp = QStringLiteral(
+    "Install the Pelk Link extension for Files and restart Files. Then right-click a NAS item.");
+inline const QString openSettings = QStringLiteral("Open settings");
+inline const QString checkConnection = QStringLiteral("Check your NAS connection");
+inline const QString checkConnectionHelp =
+    QStringLiteral("Same address in the office or on Tailscale. Your usual NAS permissions apply.");
+inline const QString test = QStringLiteral("Test");
+inline const QString connect = QStringLiteral("Connect");
+inline const QString openAtLogin = QStringLiteral("Open at login");
+inline const QString openAtLoginHelp =
+    QStringLiteral("Start quietly when you sign in. Close this window to keep Pelk Link in the system tray.");
+inline const QString openAtLoginApproval =
+    QStringLiteral("Approval needed in Tweaks → Startup Applications. Turn on the switch to open settings.");
+inline const QString footerNote = QStringLiteral(
+    "Everyone opening a link needs Pelk Link installed.\nFiles stay on the NAS. Moving or renaming an item "
+    "breaks its old link.");
+inline const QString footerMaker = QStringLiteral("Pelk internal tool\nFor Linux");
+
+// Menus and the tray.
+inline const QString openPelkLink = QStringLiteral("Open Pelk Link…");
+inline const QString about = QStringLiteral("About Pelk Link");
+inline const QString quit = QStringLiteral("Quit Pelk Link");
+inline const QString mainMenu = QStringLiteral("Main Menu");
+inline const QString editCopy = QStringLiteral("Copy");
+inline const QString editPaste = QStringLiteral("Paste");
+inline const QString editSelectAll = QStringLiteral("Select All");
+inline QString aboutVersion(const QString& version, const QString& build) {
+    return QStringLiteral("Version %1 (%2)").arg(version, build);
+}
+
+}  // namespace pelk::texts

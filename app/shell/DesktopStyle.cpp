@@ -1,0 +1,26 @@
+#include "app/shell/DesktopStyle.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace pelk {
+
+QString DesktopStyle::choose(const QByteArray& currentDesktop, const QStringList& available, bool dark,
+                             bool userChoseStyle) {
+    if (userChoseStyle) return {};
+    // XDG_CURRENT_DESKTOP is a list such as "ubuntu:GNOME".
+    const bool gnome = currentDesktop.toUpper().split(':').contains("GNOME");
+    if (!gnome) return {};
+    const QString wanted = dark ? QStringLiteral("Adwaita-Dark") : QStringLiteral("Adwaita");
+    return available.contains(wanted, Qt::CaseInsensitive) ? wanted : QString();
+}
+
+void DesktopStyle::apply(bool dark) {
+    const QString style = choose(qgetenv("XDG_CURRENT_DESKTOP"), QStyleFactory::keys(), dark,
+                                 qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE"));
+    if (style.isEmpty() || QApplication::style()->name().compare(style, Qt::CaseInsensitive) == 0) return;
+    QApplication::setStyle(style);
+}
+
+}  // namespace pelk
