@@ -77,12 +77,16 @@ void AppModel::showIconik() {
 }
 
 void AppModel::refresh() {
+    refresh(!services_.mounts.mounts().empty());
+}
+
+void AppModel::refresh(bool mounted) {
     auto set = [this](bool& field, bool value, void (AppModel::*changed)()) {
         if (field == value) return;
         field = value;
         emit(this->*changed)();
     };
-    set(mounted_, !services_.mounts.mounts().empty(), &AppModel::mountedChanged);
+    set(mounted_, mounted, &AppModel::mountedChanged);
     set(extensionEnabled_, services_.extension.isEnabled(), &AppModel::extensionEnabledChanged);
     set(opensAtLogin_, services_.loginItems.status() == LoginItemStatus::enabled,
         &AppModel::opensAtLoginChanged);
@@ -179,8 +183,9 @@ void AppModel::openLink(std::string_view text) {
         callShowWindow();
         return;
     }
-    if (!services_.mounts.mounts().empty()) {
-        resolve(*link, true);
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    if (!mounts.empty()) {
+        resolve(*link, true, std::move(mounts));
         return;
     }
 
@@ -204,30 +209,36 @@ void AppModel::connect(std::optional<PelkLink> thenReveal) {
     setBusy(true);
     report(QStringLiteral("Complete the NAS connection in Finder. Waiting up to 60 seconds…"), false);
 
-    const Url& connection = NAS::connectionURL();
-    if (services_.workspace.open(connection)) {
-        connectDeadline_ = services_.scheduler.now() + mountWait;
-        pendingLink_ = std::move(thenReveal);
-        mountTimer_.reset();
-        mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
-    } else {
-        setBusy(false);
-        report(QStringLiteral("Could not open Connect to Server. Use Finder → Go → Connect to Server and "
-                              "enter ") +
-                   fromStd(connection.string()) + QStringLiteral("."),
-               true);
-    }
+    // The wait starts with the request: connecting may take the desktop a while to answer (a file
+    // manager starting, a mount being tried), and the mount may appear before it does.
+    connectDeadline_ = services_.scheduler.now() + mountWait;
+    pendingLink_ = std::move(thenReveal);
+    mountTimer_.reset();
+    mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
+    const quint64 wait = ++connectAttempt_;
+    QPointer<AppModel> self(this);
+    services_.workspace.open(NAS::connectionURL(), [self, wait](bool accepted) {
+        // Only a refusal of the wait still running counts; the mount may already be there.
+        if (!self || accepted || self->connectAttempt_ != wait || !self->mountTimer_) return;
+        self->stopWaiting();
+        self->report(
+            QStringLiteral("Could not open Connect to Server. Use Finder → Go → Connect to Server and "
+                           "enter ") +
+                fromStd(NAS::connectionURL().string()) + QStringLiteral("."),
+            true);
+    });
 }
 
 void AppModel::pollConnection() {
-    refresh();
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    refresh(!mounts.empty());
     if (mounted_) {
         mountTimer_.reset();
         setBusy(false);
         std::optional<PelkLink> pending = std::move(pendingLink_);
         pendingLink_.reset();
         if (pending) {
-            resolve(*pending, true);
+            resolve(*pending, true, std::move(mounts));
         } else {
             testConnection();
         }
@@ -242,17 +253,18 @@ void AppModel::pollConnection() {
 void AppModel::testConnection() {
     if (busy_) return;
     if (refuseWhileGateRuns()) return;
-    if (services_.mounts.mounts().empty()) {
-        refresh();
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    if (mounts.empty()) {
+        refresh(false);
         report(QStringLiteral("The share isn’t mounted. Choose Connect to NAS; connect to Tailscale first if "
                               "you’re away."),
                true);
         return;
     }
-    resolve(PelkLink(std::string()), false);
+    resolve(PelkLink(std::string()), false, std::move(mounts));
 }
 
-void AppModel::resolve(const PelkLink& link, bool reveal) {
+void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount> mounts) {
     if (refuseWhileGateRuns()) return;
     setBusy(true);
     const QUuid op = QUuid::createUuid();
@@ -261,18 +273,20 @@ void AppModel::resolve(const PelkLink& link, bool reveal) {
                   : QStringLiteral("Checking NAS access…"),
            false);
 
-    std::vector<ShareMount> mounts = services_.mounts.mounts();
     QPointer<AppModel> self(this);
     resolver_.start<Resolution>(
         [link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
         [self, op, reveal, link](Resolution result) {
             if (!self || self->operation_ != op) return;
             self->operation_.reset();
+            const Url* item = std::get_if<Url>(&result);
+            // The file manager is asked first: the window's updates would only delay it.
+            if (item && reveal) self->services_.workspace.reveal(*item);
             self->setBusy(false);
-            self->refresh();
-            if (const Url* item = std::get_if<Url>(&result)) {
+            if (item) {
+                // Just found on the share: it is mounted, without reading the table again.
+                self->refresh(true);
                 if (reveal) {
-                    self->services_.workspace.reveal(*item);
                     self->report(QStringLiteral("Revealed ") + fromStd(link.displayName()) +
                                      QStringLiteral(" in Finder."),
                                  false);
@@ -280,6 +294,7 @@ void AppModel::resolve(const PelkLink& link, bool reveal) {
                     self->report(QStringLiteral("Connected. Your account can access PELK-NAS-1."), false);
                 }
             } else {
+                self->refresh();
                 self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
                 self->callShowWindow();
             }

@@ -4,6 +4,7 @@
 #include "app/model/Scheduler.h"
 #include "core/link/PelkLink.h"
 #include "core/link/ResolutionGate.h"
+#include "core/link/ShareMount.h"
 #include "core/link/Url.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pelk {
 
@@ -86,7 +88,10 @@ class AppModel : public QObject {
     void loginNeedsApprovalChanged();
 
   private:
-    void resolve(const PelkLink& link, bool reveal);
+    // `mounts` is the table the caller has just read: an open reads it once.
+    void resolve(const PelkLink& link, bool reveal, std::vector<ShareMount> mounts);
+    // refresh with the share's mount state already known.
+    void refresh(bool mounted);
     void resolutionTimedOut(const QUuid& op);
     bool refuseWhileGateRuns();
     void stopWaiting();
@@ -114,6 +119,8 @@ class AppModel : public QObject {
     std::unique_ptr<RepeatingTimer> mountTimer_;
     Scheduler::Clock::time_point connectDeadline_ = Scheduler::Clock::time_point::min();
     std::optional<PelkLink> pendingLink_;
+    // Counts connection requests, so that a late answer to an earlier one is recognised.
+    quint64 connectAttempt_ = 0;
     std::function<void()> showWindow_;
     std::function<void()> showIconik_;
 };
