@@ -266,12 +266,14 @@ void AppModel::testConnection() {
 
 void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount> mounts) {
     if (refuseWhileGateRuns()) return;
-    setBusy(true);
     const QUuid op = QUuid::createUuid();
     operation_ = op;
-    report(reveal ? QStringLiteral("Finding ") + fromStd(link.displayName()) + QStringLiteral("…")
-                  : QStringLiteral("Checking NAS access…"),
-           false);
+    // Set now, announced later: a quick open repaints the window once, after the reveal.
+    busy_ = true;
+    status_ = reveal ? QStringLiteral("Finding ") + fromStd(link.displayName()) + QStringLiteral("…")
+                     : QStringLiteral("Checking NAS access…");
+    isError_ = false;
+    unannounced_ = true;
 
     QPointer<AppModel> self(this);
     resolver_.start<Resolution>(
@@ -298,7 +300,11 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
                 self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
                 self->callShowWindow();
             }
+            self->announceResolution();
         });
+    services_.scheduler.after(quietResolution, [self, op] {
+        if (self && self->operation_ == op) self->announceResolution();
+    });
     services_.scheduler.after(resolutionTimeout, [self, op] {
         if (self) self->resolutionTimedOut(op);
     });
@@ -308,6 +314,7 @@ void AppModel::resolutionTimedOut(const QUuid& op) {
     if (operation_ != op) return;
     resolver_.cancelDelivery();
     operation_.reset();
+    announceResolution();
     setBusy(false);
     report(QStringLiteral("The NAS is taking too long to respond. Check Wi-Fi or Tailscale and reconnect the "
                           "share in Finder. macOS must finish the previous request before you can retry."),
@@ -317,6 +324,7 @@ void AppModel::resolutionTimedOut(const QUuid& op) {
 
 void AppModel::cancelWaiting() {
     operation_.reset();
+    announceResolution();
     resolver_.cancelDelivery();
     stopWaiting();
     if (resolver_.isRunning()) {
@@ -413,6 +421,14 @@ void AppModel::report(const QString& status, bool isError) {
         isError_ = isError;
         emit isErrorChanged();
     }
+}
+
+void AppModel::announceResolution() {
+    if (!unannounced_) return;
+    unannounced_ = false;
+    emit busyChanged();
+    emit statusChanged();
+    emit isErrorChanged();
 }
 
 void AppModel::setBusy(bool busy) {

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -23,13 +22,13 @@ namespace {
 // writes "/" for the empty path: pelklink://nas?… arrives as pelklink://nas/?…. A link never has a
 // path, so only that inserted "/" is taken out; everything else reaches link parsing as sent.
 QString withoutInsertedSlash(const QString& text) {
-    const QString scheme = QStringLiteral("pelklink://");
+    const QLatin1String scheme("pelklink://");
     if (!text.startsWith(scheme, Qt::CaseInsensitive)) return text;
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[/?#]")), scheme.size());
-    if (end < 0 || text.at(end) != QLatin1Char('/')) return text;
+    qsizetype end = scheme.size();
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#') ++end;
+    if (end == text.size() || text.at(end) != u'/') return text;
     const qsizetype next = end + 1;
-    if (next < text.size() && text.at(next) != QLatin1Char('?') && text.at(next) != QLatin1Char('#'))
-        return text;
+    if (next < text.size() && text.at(next) != u'?' && text.at(next) != u'#') return text;
     return QString(text).remove(end, 1);
 }
 
