@@ -1,11 +1,13 @@
 #include "app/cli/PelkLinkMain.h"
 
 #include "app/cli/AppModuleLoader.h"
+#include "app/cli/LaunchMarker.h"
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
 #include "core/link/SharePath.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -54,7 +56,9 @@ int listMounts() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return AppModuleLoader::runApplication(argc, argv);
+    // The desktop entry starts us with URLs to open; they are never read as options.
+    if (argc < 2 || LaunchMarker::opensURLs(std::getenv(LaunchMarker::name)))
+        return AppModuleLoader::runApplication(argc, argv);
     std::string_view option = argv[1];
     if (option == "--link" && argc == 3) return createLink(argv[2]);
     if (option == "--resolve" && argc == 3) return resolveLink(argv[2]);

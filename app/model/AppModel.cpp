@@ -70,12 +70,16 @@ void AppModel::showIconik() {
 }
 
 void AppModel::refresh() {
+    refresh(!services_.mounts.mounts().empty());
+}
+
+void AppModel::refresh(bool mounted) {
     auto set = [this](bool& field, bool value, void (AppModel::*changed)()) {
         if (field == value) return;
         field = value;
         emit(this->*changed)();
     };
-    set(mounted_, !services_.mounts.mounts().empty(), &AppModel::mountedChanged);
+    set(mounted_, mounted, &AppModel::mountedChanged);
     set(extensionEnabled_, services_.extension.isEnabled(), &AppModel::extensionEnabledChanged);
     set(opensAtLogin_, services_.loginItems.status() == LoginItemStatus::enabled,
         &AppModel::opensAtLoginChanged);
@@ -177,8 +181,9 @@ void AppModel::openLink(std::string_view text) {
         callShowWindow();
         return;
     }
-    if (!services_.mounts.mounts().empty()) {
-        resolve(*link, true);
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    if (!mounts.empty()) {
+        resolve(*link, true, std::move(mounts));
         return;
     }
 
@@ -211,27 +216,32 @@ void AppModel::connect(std::optional<PelkLink> thenReveal) {
     setBusy(true);
     report(texts::waitingForMount, false);
 
-    const Url& connection = NAS::connectionURL();
-    if (services_.workspace.open(connection)) {
-        connectDeadline_ = services_.scheduler.now() + mountWait;
-        pendingLink_ = std::move(thenReveal);
-        mountTimer_.reset();
-        mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
-    } else {
-        setBusy(false);
-        report(texts::connectRefused(fromStd(connection.string())), true);
-    }
+    // The wait starts with the request: connecting may take the desktop a while to answer (a file
+    // manager starting, a mount being tried), and the mount may appear before it does.
+    connectDeadline_ = services_.scheduler.now() + mountWait;
+    pendingLink_ = std::move(thenReveal);
+    mountTimer_.reset();
+    mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
+    const quint64 wait = ++connectAttempt_;
+    QPointer<AppModel> self(this);
+    services_.workspace.open(NAS::connectionURL(), [self, wait](bool accepted) {
+        // Only a refusal of the wait still running counts; the mount may already be there.
+        if (!self || accepted || self->connectAttempt_ != wait || !self->mountTimer_) return;
+        self->stopWaiting();
+        self->report(texts::connectRefused(fromStd(NAS::connectionURL().string())), true);
+    });
 }
 
 void AppModel::pollConnection() {
-    refresh();
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    refresh(!mounts.empty());
     if (mounted_) {
         mountTimer_.reset();
         setBusy(false);
         std::optional<PelkLink> pending = std::move(pendingLink_);
         pendingLink_.reset();
         if (pending) {
-            resolve(*pending, true);
+            resolve(*pending, true, std::move(mounts));
         } else {
             testConnection();
         }
@@ -244,42 +254,53 @@ void AppModel::pollConnection() {
 void AppModel::testConnection() {
     if (busy_) return;
     if (refuseWhileGateRuns()) return;
-    if (services_.mounts.mounts().empty()) {
-        refresh();
+    std::vector<ShareMount> mounts = services_.mounts.mounts();
+    if (mounts.empty()) {
+        refresh(false);
         report(texts::notMountedForTest, true);
         return;
     }
-    resolve(PelkLink(std::string()), false);
+    resolve(PelkLink(std::string()), false, std::move(mounts));
 }
 
-void AppModel::resolve(const PelkLink& link, bool reveal) {
+void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount> mounts) {
     if (refuseWhileGateRuns()) return;
-    setBusy(true);
     const QUuid op = QUuid::createUuid();
     operation_ = op;
-    report(reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess, false);
+    // Set now, announced later: a quick open repaints the window once, after the reveal.
+    busy_ = true;
+    status_ = reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess;
+    isError_ = false;
+    unannounced_ = true;
 
-    std::vector<ShareMount> mounts = services_.mounts.mounts();
     QPointer<AppModel> self(this);
-    resolver_.start<Resolution>([link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
-                                [self, op, reveal, link](Resolution result) {
-                                    if (!self || self->operation_ != op) return;
-                                    self->operation_.reset();
-                                    self->setBusy(false);
-                                    self->refresh();
-                                    if (const Url* item = std::get_if<Url>(&result)) {
-                                        if (reveal) {
-                                            self->services_.workspace.reveal(*item);
-                                            self->report(texts::revealed(fromStd(link.displayName())), false);
-                                        } else {
-                                            self->report(texts::connected, false);
-                                        }
-                                    } else {
-                                        self->report(QString::fromUtf8(std::get<LinkError>(result).what()),
-                                                     true);
-                                        self->callShowWindow();
-                                    }
-                                });
+    resolver_.start<Resolution>(
+        [link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
+        [self, op, reveal, link](Resolution result) {
+            if (!self || self->operation_ != op) return;
+            self->operation_.reset();
+            const Url* item = std::get_if<Url>(&result);
+            // The file manager is asked first: the window's updates would only delay it.
+            if (item && reveal) self->services_.workspace.reveal(*item);
+            self->setBusy(false);
+            if (item) {
+                // Just found on the share: it is mounted, without reading the table again.
+                self->refresh(true);
+                if (reveal) {
+                    self->report(texts::revealed(fromStd(link.displayName())), false);
+                } else {
+                    self->report(texts::connected, false);
+                }
+            } else {
+                self->refresh();
+                self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
+                self->callShowWindow();
+            }
+            self->announceResolution();
+        });
+    services_.scheduler.after(quietResolution, [self, op] {
+        if (self && self->operation_ == op) self->announceResolution();
+    });
     services_.scheduler.after(resolutionTimeout, [self, op] {
         if (self) self->resolutionTimedOut(op);
     });
@@ -289,6 +310,7 @@ void AppModel::resolutionTimedOut(const QUuid& op) {
     if (operation_ != op) return;
     resolver_.cancelDelivery();
     operation_.reset();
+    announceResolution();
     setBusy(false);
     report(texts::resolutionTimedOut, true);
     callShowWindow();
@@ -296,6 +318,7 @@ void AppModel::resolutionTimedOut(const QUuid& op) {
 
 void AppModel::cancelWaiting() {
     operation_.reset();
+    announceResolution();
     resolver_.cancelDelivery();
     stopWaiting();
     if (resolver_.isRunning()) {
@@ -378,6 +401,14 @@ void AppModel::report(const QString& status, bool isError) {
         isError_ = isError;
         emit isErrorChanged();
     }
+}
+
+void AppModel::announceResolution() {
+    if (!unannounced_) return;
+    unannounced_ = false;
+    emit busyChanged();
+    emit statusChanged();
+    emit isErrorChanged();
 }
 
 void AppModel::setBusy(bool busy) {

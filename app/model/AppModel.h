@@ -4,6 +4,7 @@
 #include "app/model/Scheduler.h"
 #include "core/link/PelkLink.h"
 #include "core/link/ResolutionGate.h"
+#include "core/link/ShareMount.h"
 #include "core/link/Url.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pelk {
 
@@ -37,6 +39,9 @@ class AppModel : public QObject {
     static constexpr std::chrono::milliseconds pollInterval{1000};
     static constexpr std::chrono::seconds mountWait{60};
     static constexpr std::chrono::milliseconds resolutionTimeout{15000};
+    // A resolution that ends sooner shows the views only its outcome: announcing its start would have
+    // the window repaint before the file manager is even asked to reveal the item.
+    static constexpr std::chrono::milliseconds quietResolution{150};
 
     explicit AppModel(AppServices services, QObject* parent = nullptr);
     ~AppModel() override;
@@ -87,7 +92,10 @@ class AppModel : public QObject {
     void loginNeedsApprovalChanged();
 
   private:
-    void resolve(const PelkLink& link, bool reveal);
+    // `mounts` is the table the caller has just read: an open reads it once.
+    void resolve(const PelkLink& link, bool reveal, std::vector<ShareMount> mounts);
+    // refresh with the share's mount state already known.
+    void refresh(bool mounted);
     void resolutionTimedOut(const QUuid& op);
     bool refuseWhileGateRuns();
     void stopWaiting();
@@ -95,6 +103,9 @@ class AppModel : public QObject {
     void finishLoginChange(const std::optional<std::string>& failure);
 
     void report(const QString& status, bool isError);
+    // Tells the views about a resolution's start once it has run for `quietResolution`, or about
+    // everything at once when it has already ended.
+    void announceResolution();
     void setBusy(bool busy);
     void callShowWindow();
     void openAfterAlert();
@@ -116,6 +127,10 @@ class AppModel : public QObject {
     std::unique_ptr<RepeatingTimer> mountTimer_;
     Scheduler::Clock::time_point connectDeadline_ = Scheduler::Clock::time_point::min();
     std::optional<PelkLink> pendingLink_;
+    // A resolution has set busy, status and the error flag without telling the views yet.
+    bool unannounced_ = false;
+    // Counts connection requests, so that a late answer to an earlier one is recognised.
+    quint64 connectAttempt_ = 0;
     std::function<void()> showWindow_;
     std::function<void()> showIconik_;
     bool alertShowing_ = false;

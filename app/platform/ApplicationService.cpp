@@ -47,7 +47,7 @@ QString ApplicationService::objectPath(const QString& appId) {
     return path;
 }
 
-ApplicationService::Start ApplicationService::start(bool quietStart, const QList<QUrl>& urls) {
+ApplicationService::Start ApplicationService::start(bool quietStart, const QStringList& uris) {
     if (!bus_.isConnected()) {
         errorText_ = bus_.lastError().message();
         return Start::noBus;
@@ -74,19 +74,17 @@ ApplicationService::Start ApplicationService::start(bool quietStart, const QList
     bus_.unregisterObject(objectPath(busName()));
     exported_ = false;
     if (quietStart) return Start::forwarded;
-    return forward(urls);
+    return forward(uris);
 }
 
-ApplicationService::Start ApplicationService::forward(const QList<QUrl>& urls) {
+ApplicationService::Start ApplicationService::forward(const QStringList& uris) {
     const QString interface = QStringLiteral("org.freedesktop.Application");
     QDBusMessage call;
-    if (urls.isEmpty()) {
+    if (uris.isEmpty()) {
         call = QDBusMessage::createMethodCall(busName(), objectPath(busName()), interface,
                                               QStringLiteral("Activate"));
         call << platformData();
     } else {
-        QStringList uris;
-        for (const QUrl& url : urls) uris.append(url.toString(QUrl::FullyEncoded));
         call = QDBusMessage::createMethodCall(busName(), objectPath(busName()), interface,
                                               QStringLiteral("Open"));
         call << uris << platformData();

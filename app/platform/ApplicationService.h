@@ -25,10 +25,11 @@ class ApplicationService : public QObject {
     explicit ApplicationService(QDBusConnection bus, QObject* parent = nullptr);
     ~ApplicationService() override;
 
-    // Claims the name. When another instance holds it, calls its Open (with `urls`) or Activate,
-    // unless the start is a quiet one: the bus delivers the call that started this process to the
-    // running instance itself, and a start at login must not bring up the running one's window.
-    Start start(bool quietStart = false, const QList<QUrl>& urls = {});
+    // Claims the name. When another instance holds it, calls its Open (with `uris`, sent as written)
+    // or Activate, unless the start is a quiet one: the bus delivers the call that started this
+    // process to the running instance itself, and a start at login must not bring up the running
+    // one's window.
+    Start start(bool quietStart = false, const QStringList& uris = {});
 
     // What went wrong, for Start::noBus and Start::failed.
     QString errorText() const { return errorText_; }
@@ -50,7 +51,7 @@ class ApplicationService : public QObject {
     void openedTexts(const QStringList& uris);
 
   private:
-    Start forward(const QList<QUrl>& urls);
+    Start forward(const QStringList& uris);
 
     QDBusConnection bus_;
     bool exported_ = false;

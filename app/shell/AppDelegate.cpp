@@ -24,6 +24,23 @@
 #include <utility>
 
 namespace pelk {
+namespace {
+
+// GIO's URI handling (gapplication launch, and anything else that passes the URL through a GFile)
+// writes "/" for the empty path: pelklink://nas?… arrives as pelklink://nas/?…. A link never has a
+// path, so only that inserted "/" is taken out; everything else reaches link parsing as sent.
+QString withoutInsertedSlash(const QString& text) {
+    const QLatin1String scheme("pelklink://");
+    if (!text.startsWith(scheme, Qt::CaseInsensitive)) return text;
+    qsizetype end = scheme.size();
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#') ++end;
+    if (end == text.size() || text.at(end) != u'/') return text;
+    const qsizetype next = end + 1;
+    if (next < text.size() && text.at(next) != u'?' && text.at(next) != u'#') return text;
+    return QString(text).remove(end, 1);
+}
+
+}  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<DesktopAppServices>(), parent) {}
 
@@ -78,8 +95,10 @@ void AppDelegate::finishLaunching(LaunchContext::Launch launch) {
                            : std::make_unique<StatusItem>(std::move(commands));
     installShowWindow();
 
-    // A start by the bus carries its own Activate or Open call, which shows what it needs.
-    const bool quiet = launch != LaunchContext::Launch::user;
+    // A start by the bus carries its own Activate or Open call, which shows what it needs; a start by
+    // the desktop entry with a URL opens it right after this.
+    const bool quiet =
+        launch == LaunchContext::Launch::login || launch == LaunchContext::Launch::busActivation;
     QMetaObject::invokeMethod(
         this,
         [this, quiet] {
@@ -140,7 +159,7 @@ void AppDelegate::open(const QStringList& urls) {
     receivedURL_ = true;
     installShowWindow();
     if (urls.size() != 1) return;
-    const QString& text = urls.front();
+    const QString text = withoutInsertedSlash(urls.front());
     const std::optional<Url> url = Url::parse(text.toStdString());
     // Exact comparison on the URL as sent: a host spelt "ICONIK" is no iconik action.
     if (url && url->components().host == "iconik") {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +28,24 @@ bool hasGraphicalSession() {
 
 int run(int argc, char** argv) {
     // Before Qt starts any thread: reading the marker also removes it from the environment.
-    const bool quietStart = LaunchContext::capture() != LaunchContext::Launch::user;
+    const LaunchContext::Launch launch = LaunchContext::capture();
+    const bool quietStart =
+        launch == LaunchContext::Launch::login || launch == LaunchContext::Launch::busActivation;
+    // Started by the desktop entry, the arguments are the opened URLs as the desktop wrote them; Qt
+    // must not take any of them for its own options.
+    QStringList opened;
+    int qtArgc = argc;
+    if (launch == LaunchContext::Launch::openURLs) {
+        for (int i = 1; i < argc; ++i) opened.append(QString::fromUtf8(argv[i]));
+        qtArgc = 1;
+    }
     // Qt would abort with a message about platform plugins; say what is actually missing.
     if (!hasGraphicalSession()) {
         std::fputs("Pelk Link needs a graphical session: no display found.\n", stderr);
         return 1;
     }
 
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, argv);
     QApplication::setOrganizationName("Pelk");
     QApplication::setApplicationName("PelkLink");
     QApplication::setApplicationDisplayName("Pelk Link");
@@ -44,7 +55,7 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     ApplicationService service(QDBusConnection::sessionBus());
-    switch (service.start(quietStart)) {
+    switch (service.start(quietStart, opened)) {
         case ApplicationService::Start::primary:
             break;
         case ApplicationService::Start::forwarded:
@@ -72,7 +83,8 @@ int run(int argc, char** argv) {
     QObject::connect(&service, &ApplicationService::startupIdReceived, &delegate, &AppDelegate::setStartupId);
     QObject::connect(&service, &ApplicationService::activated, &delegate, &AppDelegate::reopen);
     QObject::connect(&service, &ApplicationService::openedTexts, &delegate, &AppDelegate::open);
-    delegate.finishLaunching(LaunchContext::capture());
+    delegate.finishLaunching(launch);
+    if (!opened.isEmpty()) delegate.open(opened);
     return QApplication::exec();
 }
 

@@ -1,24 +1,23 @@
 #include "app/shell/LaunchContext.h"
 
+#include "app/cli/LaunchMarker.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace pelk::LaunchContext {
 
-namespace {
-constexpr const char* markerName = "PELK_LAUNCH";
-}
-
 Launch fromMarker(const char* marker) {
     if (marker == nullptr) return Launch::user;
     if (std::strcmp(marker, "login") == 0) return Launch::login;
     if (std::strcmp(marker, "dbus") == 0) return Launch::busActivation;
+    if (LaunchMarker::opensURLs(marker)) return Launch::openURLs;
     return Launch::user;
 }
 
 Launch takeFromEnvironment() {
-    Launch launch = fromMarker(std::getenv(markerName));
-    unsetenv(markerName);
+    Launch launch = fromMarker(std::getenv(LaunchMarker::name));
+    unsetenv(LaunchMarker::name);
     return launch;
 }
 
@@ -33,6 +32,10 @@ bool isLogin() {
 
 bool isBusActivation() {
     return capture() == Launch::busActivation;
+}
+
+bool opensURLs() {
+    return capture() == Launch::openURLs;
 }
 
 }  // namespace pelk::LaunchContext

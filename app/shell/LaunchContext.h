@@ -3,9 +3,10 @@
 namespace pelk::LaunchContext {
 
 // How this process was started. The desktop starts the program with a marker in the environment
-// (PELK_LAUNCH=login from the autostart entry, PELK_LAUNCH=dbus from the D-Bus service file), so the
-// command line itself stays as users type it.
-enum class Launch { user, login, busActivation };
+// (PELK_LAUNCH=login from the autostart entry, PELK_LAUNCH=dbus from the D-Bus service file,
+// PELK_LAUNCH=open from the desktop entry's Exec line), so the command line itself stays as users
+// type it.
+enum class Launch { user, login, busActivation, openURLs };
 
 // The launch a marker value stands for; an absent or unknown marker is a start by the user.
 Launch fromMarker(const char* marker);
@@ -21,5 +22,8 @@ Launch capture();
 bool isLogin();
 // Started by the session bus for an Activate or Open call: the call that follows decides what to show.
 bool isBusActivation();
+// Started by the desktop entry: the arguments are the URLs to open, byte for byte as the desktop
+// wrote them (GIO's own launcher would rewrite them).
+bool opensURLs();
 
 }  // namespace pelk::LaunchContext

@@ -1,6 +1,6 @@
 # Runs at install time, where CMAKE_INSTALL_PREFIX is the prefix actually installed to (also with
-# `cmake --install --prefix ~/.local`). Expects PELK_APP_ID, PELK_DATADIR, PELK_BINDIR, PELK_STAGING_DIR
-# and PELK_SERVICE_TEMPLATE from the install rule that includes it.
+# `cmake --install --prefix ~/.local`). Expects PELK_APP_ID, PELK_DATADIR, PELK_BINDIR, PELK_STAGING_DIR,
+# PELK_SERVICE_TEMPLATE and PELK_DESKTOP_TEMPLATE from the install rule that includes it.
 
 # The D-Bus service file names the installed program, so it is written for this prefix.
 if(IS_ABSOLUTE "${PELK_BINDIR}")
@@ -14,6 +14,21 @@ set(_pelk_service "${PELK_STAGING_DIR}/${_pelk_destination}/${PELK_APP_ID}.servi
 configure_file("${PELK_SERVICE_TEMPLATE}" "${_pelk_service}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PELK_DATADIR}/dbus-1/services" TYPE FILE
      FILES "${_pelk_service}")
+
+# The desktop entry's Exec line names the program as a desktop-entry argument: quoted when it holds
+# a character the Exec key reserves, with "%" doubled.
+set(PELK_EXEC_PROGRAM "${PELK_SERVICE_BINDIR}/pelklink")
+string(REPLACE "%" "%%" PELK_EXEC_PROGRAM "${PELK_EXEC_PROGRAM}")
+if(PELK_EXEC_PROGRAM MATCHES "[ \t\"'\\><~|&;$*?#()`]")
+  # Inside quotes "\", "\"", "`" and "$" take a backslash, itself written twice in the file.
+  string(REPLACE "\\" "\\\\\\\\" PELK_EXEC_PROGRAM "${PELK_EXEC_PROGRAM}")
+  string(REGEX REPLACE "([\"`$])" "\\\\\\\\\\1" PELK_EXEC_PROGRAM "${PELK_EXEC_PROGRAM}")
+  set(PELK_EXEC_PROGRAM "\"${PELK_EXEC_PROGRAM}\"")
+endif()
+set(_pelk_entry "${PELK_STAGING_DIR}/${_pelk_destination}/${PELK_APP_ID}.desktop")
+configure_file("${PELK_DESKTOP_TEMPLATE}" "${_pelk_entry}" @ONLY)
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PELK_DATADIR}/applications" TYPE FILE
+     FILES "${_pelk_entry}")
 
 # Registering the URL handler is for this machine; a staged package install leaves it to the package.
 if(NOT "$ENV{DESTDIR}" STREQUAL "")

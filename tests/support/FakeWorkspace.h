@@ -2,21 +2,35 @@
 
 #include "app/model/Workspace.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace pelk::test {
 
-// Records what would have been opened and revealed.
+// Records what would have been opened and revealed. Answers an open at once with `acceptsOpen`, or,
+// with `answersLater`, keeps the answer for the test to give.
 class FakeWorkspace final : public Workspace {
   public:
-    bool open(const Url& url) override {
+    void open(const Url& url, std::function<void(bool)> done) override {
         opened.push_back(url.string());
-        return acceptsOpen;
+        if (answersLater)
+            pendingAnswers.push_back(std::move(done));
+        else
+            done(acceptsOpen);
     }
     void reveal(const Url& item) override { revealed.push_back(item.string()); }
 
+    // Gives the oldest kept answer.
+    void answer(bool accepted) {
+        auto done = std::move(pendingAnswers.front());
+        pendingAnswers.erase(pendingAnswers.begin());
+        done(accepted);
+    }
+
     bool acceptsOpen = true;
+    bool answersLater = false;
+    std::vector<std::function<void(bool)>> pendingAnswers;
     std::vector<std::string> opened;
     std::vector<std::string> revealed;
 };

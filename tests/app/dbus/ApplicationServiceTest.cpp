@@ -122,10 +122,14 @@ TEST_F(ApplicationServiceTest, ALaterStartForwardsToTheRunningOne) {
     EXPECT_EQ(plain.start(), ApplicationService::Start::forwarded);
     EXPECT_EQ(activated.count(), 1);
 
+    // Forwarded as written: no re-encoding, even of what a URL parser would repair.
+    QSignalSpy texts(service_.get(), &ApplicationService::openedTexts);
+    const QString raw =
+        QStringLiteral("pelklink://nas?v=1&server=pelk-nas&share=PELK-NAS-1&path=A b/c%2B+d/Café");
     ApplicationService withLink(bus_.connect());
-    EXPECT_EQ(withLink.start(false, {QUrl(link, QUrl::StrictMode)}), ApplicationService::Start::forwarded);
+    EXPECT_EQ(withLink.start(false, {raw}), ApplicationService::Start::forwarded);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>().value(0).toString(QUrl::FullyEncoded), link);
+    EXPECT_EQ(texts.value(0).value(0).toStringList(), QStringList{raw});
 
     // A quiet start (by the bus, at login) hands nothing over.
     ApplicationService quiet(bus_.connect());

@@ -17,7 +17,8 @@ TEST(LaunchContext, MarkerValues) {
     const Case cases[] = {
         {nullptr, Launch::user},      {"login", Launch::login},    {"dbus", Launch::busActivation},
         {"", Launch::user},           {"LOGIN", Launch::user},     {"login ", Launch::user},
-        {"dbus-login", Launch::user}, {"autostart", Launch::user},
+        {"dbus-login", Launch::user}, {"autostart", Launch::user}, {"open", Launch::openURLs},
+        {"OPEN", Launch::user},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LaunchContext::fromMarker(c.marker), c.launch) << (c.marker ? c.marker : "(absent)");
@@ -31,6 +32,7 @@ TEST(LaunchContext, ReadingTheMarkerRemovesItFromTheEnvironment) {
     const Case cases[] = {{nullptr, Launch::user},
                           {"login", Launch::login},
                           {"dbus", Launch::busActivation},
+                          {"open", Launch::openURLs},
                           {"other", Launch::user}};
     for (const auto& c : cases) {
         if (c.marker)

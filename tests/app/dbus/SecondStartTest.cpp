@@ -19,10 +19,10 @@ struct Exit {
     QString err;
 };
 
-Exit runApp(const QProcessEnvironment& environment) {
+Exit runApp(const QProcessEnvironment& environment, const QStringList& arguments = {}) {
     QProcess app;
     app.setProcessEnvironment(environment);
-    app.start(test::appProgram(), {});
+    app.start(test::appProgram(), arguments);
     Exit exit;
     exit.ended = test::waitForExit(app, startTimeoutMs);
     if (!exit.ended) {
@@ -67,6 +67,30 @@ TEST_F(SecondStartTest, StartedByTheBusOrAtLoginItLeavesTheRunningInstanceAlone)
     }
     QTest::qWait(100);
     EXPECT_EQ(activated.count(), 0);
+}
+
+TEST_F(SecondStartTest, UnderTheDesktopEntrysMarkerTheArgumentsAreOpenedAsWritten) {
+    QSignalSpy texts(&running_, &ApplicationService::openedTexts);
+    QSignalSpy activated(&running_, &ApplicationService::activated);
+    const QStringList arguments = {QStringLiteral("pelklink://nas?v=1&path=A b/c%2B+d&e/Café")};
+    QProcessEnvironment environment = test::appEnvironment(bus_.address());
+    environment.insert(QStringLiteral("PELK_LAUNCH"), QStringLiteral("open"));
+    for (const QStringList& sent : {arguments, QStringList{QStringLiteral("--mounts")}}) {
+        Exit exit = runApp(environment, sent);
+        ASSERT_TRUE(exit.ended);
+        EXPECT_EQ(exit.code, 0) << exit.err.toStdString();
+    }
+    ASSERT_EQ(texts.count(), 2);
+    EXPECT_EQ(texts.at(0).at(0).toStringList(), arguments);
+    EXPECT_EQ(texts.at(1).at(0).toStringList(), QStringList{QStringLiteral("--mounts")});
+    EXPECT_EQ(activated.count(), 0);
+
+    // Without it, the same option is the command line's.
+    Exit plain = runApp(test::appEnvironment(bus_.address()), {QStringLiteral("--mounts")});
+    ASSERT_TRUE(plain.ended);
+    EXPECT_EQ(plain.code, 0);
+    QTest::qWait(100);
+    EXPECT_EQ(texts.count(), 2);
 }
 
 TEST(AppInstances, TheSecondRealStartIsAnsweredByTheFirst) {

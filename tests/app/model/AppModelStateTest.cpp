@@ -152,6 +152,40 @@ const StateCase stateCases[] = {
       false,
       {},
       0}},
+    {"RefusalThatArrivesLaterEndsTheWait",
+     [](ModelRig& rig) {
+         rig.workspace.answersLater = true;
+         rig.model->connect(PelkLink("Projects/Cut 3.mov"));
+         rig.advance(3s);
+         EXPECT_EQ(rig.model->status(), waiting);
+         rig.workspace.answer(false);
+         EXPECT_EQ(rig.scheduler.runningTimers(), 0u);
+         rig.mount();
+         rig.advance(2s);
+         EXPECT_EQ(rig.dispatch.backgroundJobs(), 0u);
+     },
+     {QStringLiteral(
+          "Could not open Connect to Server. Use Files → Other Locations → Connect to Server and enter ") +
+          QString::fromStdString(NAS::connectionURL().string()) + QStringLiteral("."),
+      true,
+      false,
+      {},
+      0}},
+    {"LateRefusalOfAnEndedWaitChangesNothing",
+     [](ModelRig& rig) {
+         rig.workspace.answersLater = true;
+         rig.model->connect(PelkLink("Projects/Cut 3.mov"));
+         rig.mount();
+         rig.advance(1s);  // the mount came before the desktop answered
+         rig.dispatch.finishBackground();
+         rig.model->connect(std::nullopt);
+         rig.workspace.answer(false);  // answers the first request: the second wait goes on
+         EXPECT_EQ(rig.model->status(), waiting);
+         rig.advance(1s);
+         rig.dispatch.finishBackground();
+         rig.workspace.answer(true);
+     },
+     {connected, false, false, {"Projects/Cut 3.mov"}, 0}},
     {"TimeOutAtFifteenSecondsDropsTheLateResult",
      [](ModelRig& rig) {
          rig.mount();

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace pelk::test {
 namespace {
@@ -16,9 +21,11 @@ class RecordingFileManager : public QObject {
 
   public:
     QList<QStringList> shown;
+    QList<QStringList> folders;
     QStringList startupIds;
 
   public slots:
+    void ShowFolders(const QStringList& uris, const QString&) { folders.append(uris); }
     void ShowItems(const QStringList& uris, const QString& startupId) {
         shown.append(uris);
         startupIds.append(startupId);
@@ -98,17 +105,88 @@ TEST(DesktopWorkspace, RevealWithoutASessionBusOpensTheFolder) {
     QDBusConnection::disconnectFromBus(QStringLiteral("pelk-no-bus"));
 }
 
-TEST(DesktopWorkspace, OpenPassesTheLinkTextUnchanged) {
-    Opened opened;
-    DesktopWorkspace workspace(QDBusConnection(QStringLiteral("pelk-unused")), opened.opener());
-    const Url smb = *Url::parse("smb://pelk-nas/PELK-NAS-1");
-    EXPECT_TRUE(workspace.open(smb));
-    ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls.front().toString(QUrl::FullyEncoded), QStringLiteral("smb://pelk-nas/PELK-NAS-1"));
+// A stand-in for gio that records its arguments and exits with the given status.
+QString fakeGio(const QTemporaryDir& folder, int status) {
+    const QString path = folder.filePath(QStringLiteral("gio-%1").arg(status));
+    QFile script(path);
+    script.open(QIODevice::WriteOnly);
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\nexit %2\n")
+                     .arg(folder.filePath(QStringLiteral("gio-args")))
+                     .arg(status)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
 
-    DesktopWorkspace refusing(QDBusConnection(QStringLiteral("pelk-unused")),
-                              [](const QUrl&) { return false; });
-    EXPECT_FALSE(refusing.open(smb));
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+const Url share = *Url::parse("smb://pelk-nas/PELK-NAS-1");
+
+// The answer of one open, once it has come.
+std::optional<bool> connectTo(DesktopWorkspace& workspace) {
+    std::optional<bool> answer;
+    workspace.open(share, [&answer](bool accepted) { answer = accepted; });
+    QDeadlineTimer deadline(10000);
+    while (!answer && !deadline.hasExpired()) QTest::qWait(10);
+    return answer;
+}
+
+TEST(DesktopWorkspace, ConnectingAsksTheFileManagerToShowTheShare) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection serviceSide = bus.connect();
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(serviceSide.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                           QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    QTemporaryDir folder;
+    Opened opened;
+    DesktopWorkspace workspace(bus.connect(), opened.opener(), fakeGio(folder, 0));
+
+    EXPECT_EQ(connectTo(workspace), std::optional<bool>(true));
+    EXPECT_EQ(fileManager.folders, QList<QStringList>{{QStringLiteral("smb://pelk-nas/PELK-NAS-1")}});
+    EXPECT_TRUE(opened.urls.isEmpty()) << "xdg-open cannot mount";
+    EXPECT_EQ(readText(folder.filePath(QStringLiteral("gio-args"))), QString()) << "no mount of our own";
+}
+
+TEST(DesktopWorkspace, WithoutAFileManagerGioMountsTheShare) {
+    struct Case {
+        const char* name;
+        bool bus;
+        int gioStatus;  // -1: no gio at all
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"mounted", true, 0, true},
+        {"mount failed", true, 2, false},
+        {"no gio", true, -1, false},
+        {"no session bus, mounted", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        PrivateBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        QTemporaryDir folder;
+        Opened opened;
+        const QString gio =
+            c.gioStatus < 0 ? folder.filePath(QStringLiteral("no-such-gio")) : fakeGio(folder, c.gioStatus);
+        DesktopWorkspace workspace(
+            c.bus ? bus.connect()
+                  : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                  QStringLiteral("pelk-no-bus")),
+            opened.opener(), gio);
+        EXPECT_EQ(connectTo(workspace), std::optional<bool>(c.accepted)) << c.name;
+        if (c.gioStatus >= 0) {
+            EXPECT_EQ(readText(folder.filePath(QStringLiteral("gio-args"))),
+                      QStringLiteral("mount\nsmb://pelk-nas/PELK-NAS-1\n"))
+                << c.name;
+        }
+        EXPECT_TRUE(opened.urls.isEmpty()) << c.name;
+        if (!c.bus) QDBusConnection::disconnectFromBus(QStringLiteral("pelk-no-bus"));
+    }
 }
 
 }  // namespace

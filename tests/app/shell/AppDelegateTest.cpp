@@ -60,8 +60,8 @@ TEST_F(AppDelegateTest, LaunchShowsTheWindowOnlyWhenTheUserStartedIt) {
         Launch launch;
         bool window;
     };
-    for (const Case c :
-         {Case{Launch::user, true}, Case{Launch::login, false}, Case{Launch::busActivation, false}}) {
+    for (const Case c : {Case{Launch::user, true}, Case{Launch::login, false},
+                         Case{Launch::busActivation, false}, Case{Launch::openURLs, true}}) {
         test::FakeAppServices services;
         AppDelegate fresh(services.services());
         EXPECT_EQ(fresh.activationPolicy(), Policy::accessory);
@@ -94,6 +94,31 @@ TEST_F(AppDelegateTest, LaunchByALinkThatResolvesShowsNoWindow) {
     EXPECT_EQ(delegate.model().status(), QStringLiteral("Revealed Cut 3.mov in the file manager."));
     EXPECT_FALSE(windowShown());
     EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+}
+
+TEST_F(AppDelegateTest, OnlyTheSlashGioInsertsAfterTheHostIsTakenOut) {
+    fakes.mount();
+    launch(Launch::login);
+    const QString good = linkText("Projects/Cut 3.mov");
+    const QString gio = QString(good).insert(good.indexOf(QLatin1Char('?')), QLatin1Char('/'));
+    struct Case {
+        QString text;
+        bool reveals;
+    };
+    const Case cases[] = {
+        {gio, true},
+        {QString(gio).replace(QStringLiteral("pelklink:"), QStringLiteral("PelkLink:")), true},
+        {QString(gio).replace(QStringLiteral("/?"), QStringLiteral("/x?")), false},
+        {QString(gio).replace(QStringLiteral("/?"), QStringLiteral("//?")), false},
+        {QString(gio).replace(QStringLiteral("pelklink:"), QStringLiteral("other:")), false},
+    };
+    for (const auto& c : cases) {
+        fakes.workspace.revealed.clear();
+        delegate.open({c.text});
+        if (fakes.dispatch.backgroundJobs() > 0) fakes.dispatch.finishBackground();
+        EXPECT_EQ(fakes.workspace.revealed.size(), c.reveals ? 1U : 0U) << c.text.toStdString();
+        EXPECT_EQ(delegate.model().isError(), !c.reveals) << c.text.toStdString();
+    }
 }
 
 TEST_F(AppDelegateTest, LaunchByALinkThatFailsShowsTheMainWindowThroughTheModel) {
