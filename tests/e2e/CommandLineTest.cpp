@@ -105,11 +105,14 @@ TEST(CommandLineUsage, ArgumentsThatMatchNoFlowPrintTheUsageText) {
     }
 }
 
-TEST(CommandLineUsage, ExecutableDoesNotLinkQt) {
-    ProcessResult r = pelk::test::run({"ldd", binary});
-    ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("libglib"), std::string::npos) << r.out;
+TEST(CommandLineUsage, ExecutableLoadsNoQtAndCarriesItsOwnRuntime) {
+    // The libraries the executable itself asks the dynamic loader for: glibc, never Qt, and not the
+    // C++ runtime, Boost.URL or utf8proc, which are linked in to keep start-up cheap.
+    ProcessResult r = pelk::test::run({"readelf", "-d", binary});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("[libc.so.6]"), std::string::npos) << r.out;
+    for (const char* library : {"libQt", "libglib", "libstdc++", "libgcc_s", "libboost", "libutf8proc"})
+        EXPECT_EQ(r.out.find(std::string("[") + library), std::string::npos) << library << "\n" << r.out;
 }
 
 TEST(CommandLineUsage, MissingOrBrokenApplicationModuleIsReported) {
