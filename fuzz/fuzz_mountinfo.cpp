@@ -1,5 +1,5 @@
-// The mount table reader takes any text and any GVFS folder names without failing, and agrees with
-// the full parser on which lines it reads.
+// The mount table reader takes any text and any GVFS folder names without failing, and its fast
+// path keeps exactly the kernel mounts that the full parser and approval keep.
 #include "core/link/NAS.h"
 #include "core/platform/MountTable.h"
 
@@ -7,19 +7,40 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+std::vector<std::string> roots(const std::vector<pelk::ShareMount>& mounts) {
+    std::vector<std::string> out;
+    for (const auto& mount : mounts) out.push_back(*mount.root.filePath() + " " + mount.source);
+    return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     auto names = [&](const std::string&) { return std::vector<std::string>{text, "smb-share:" + text}; };
-    auto smb = pelk::MountTable::smbMounts(text, names);
     auto entries = pelk::MountTable::parse(text);
-    std::size_t kernel = 0;
-    for (const auto& entry : entries) kernel += entry.fsType == "cifs" || entry.fsType == "smb3";
-    // Each kernel SMB line gives one mount, each GVFS line at most the two names. (The kernel never
-    // escapes a letter of a type name; a fuzzed "cif\163" is no cifs line for the reader.)
+    auto smb = pelk::MountTable::smbMounts(text, names);
+    // Each line gives one mount at most, or the two names of a GVFS folder.
     if (smb.size() > 2 * entries.size()) std::abort();
-    if (text.find('\\') == std::string::npos && smb.size() < kernel) std::abort();
     for (const auto& mount : pelk::NAS::approvedMounts(smb)) {
         if (!mount.root.filePath() || mount.source.rfind("//", 0) != 0) std::abort();
+    }
+
+    // The reference: every cifs and smb3 entry as a mount, its root appended to its source, approved.
+    // (The kernel never escapes a letter of a type name; a fuzzed "cif\163" is no cifs line.)
+    if (text.find('\\') == std::string::npos) {
+        std::vector<pelk::ShareMount> reference;
+        for (const auto& entry : entries) {
+            if (entry.fsType != "cifs" && entry.fsType != "smb3") continue;
+            std::string source = entry.source + (entry.root == "/" ? "" : entry.root);
+            reference.emplace_back(pelk::Url::fromFilePath(entry.mountPoint, true), source);
+        }
+        auto none = [](const std::string&) { return std::vector<std::string>{}; };
+        if (roots(pelk::NAS::approvedMounts(reference)) !=
+            roots(pelk::NAS::approvedMounts(pelk::MountTable::smbMounts(text, none))))
+            std::abort();
     }
     if (auto source = pelk::MountTable::gvfsSource(text)) {
         if (source->rfind("//", 0) != 0) std::abort();

@@ -97,6 +97,20 @@ std::string directoryPath(const std::string& folder, std::string_view name) {
     return path;
 }
 
+// Whether a source as the table reports it can name the share: its path (after "//" and the server,
+// before any query or fragment) decodes to "/PELK-NAS-1", as approval requires. Approval checks the
+// rest; this spares building values for the SMB mounts of other shares, of which a table may hold
+// thousands.
+bool namesTheShare(std::string_view source) {
+    if (source.substr(0, 2) != "//") return false;
+    std::size_t slash = source.find_first_of("/?#", 2);
+    if (slash == std::string_view::npos || source[slash] != '/') return false;
+    std::string_view path = source.substr(slash, source.find_first_of("?#", slash) - slash);
+    std::string_view share = NASIdentity::shareName;
+    if (path.size() == share.size() + 1 && path.substr(1) == share) return true;
+    return path.find('%') != std::string_view::npos && percent::decode(path) == "/" + std::string(share);
+}
+
 void addGvfs(const RawEntry& raw, const ListNames& gvfsNames, std::vector<ShareMount>& mounts) {
     std::string mountPoint = unescapeOctal(raw.mountPoint);
     std::string root = unescapeOctal(raw.root);
@@ -142,6 +156,7 @@ std::vector<ShareMount> smbMounts(std::string_view mountinfo, const ListNames& g
         if (!split(line, separator, raw)) return;
         if (!kernel) return addGvfs(raw, gvfsNames, mounts);
         std::string source = unescapeOctal(raw.source);
+        if (!namesTheShare(source)) return;
         if (raw.root != "/") source += unescapeOctal(raw.root);
         mounts.emplace_back(Url::fromFilePath(unescapeOctal(raw.mountPoint), true), std::move(source));
     });

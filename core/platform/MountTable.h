@@ -29,7 +29,7 @@ std::vector<Entry> parse(std::string_view mountinfo);
 // `gvfsNames(root)` whose share folds to the share name, sorted by name, with a rebuilt source.
 // A mount that shows only a folder of its file system (root field not "/", as a bind mount of a
 // folder on the share) gets that folder appended to its source, which approval refuses. Only SMB
-// lines are unescaped or turned into values.
+// lines are unescaped, and only those whose source can name the share are turned into values.
 std::vector<ShareMount> smbMounts(std::string_view mountinfo, const ListNames& gvfsNames);
 
 // The source "//[user@]server[:port]/PELK-NAS-1" of a GVFS folder name
