@@ -64,25 +64,31 @@ for lines in 20 1000 10000; do
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 def ms(name): return results[name]["median"] * 1000
-print(f"{'command':16} {'median ms':>9} {'mean ms':>8}  ratio")
+# CPU time (user + system, mean) tells the programs apart even on a busy machine.
+def cpu(name): return (results[name]["user"] + results[name]["system"]) * 1000
+print(f"{'command':16} {'median ms':>9} {'ratio':>6}  {'cpu ms':>7} {'ratio':>6}  to")
 for name, base in [("realpath", None), ("link", "realpath"), ("resolve", "realpath"),
                    ("link-refused", "realpath"), ("resolve-refused", "realpath"),
                    ("findmnt", None), ("mounts", "findmnt")]:
-    r = results[name]
-    ratio = f"{ms(name) / ms(base):.2f}x {base}" if base else ""
-    print(f"{name:16} {ms(name):9.3f} {r['mean'] * 1000:8.3f}  {ratio}")
+    if base:
+        print(f"{name:16} {ms(name):9.3f} {ms(name) / ms(base):5.2f}x  {cpu(name):7.3f} "
+              f"{cpu(name) / cpu(base):5.2f}x  {base}")
+    else:
+        print(f"{name:16} {ms(name):9.3f} {'':6}  {cpu(name):7.3f}")
 with open(sys.argv[1] + ".medians", "w") as f:
-    for name in results: f.write(f"{name} {ms(name)}\n")
+    for name in results: f.write(f"{name} {ms(name)} {cpu(name)}\n")
 PY
 done
 
 # Cost of one more table line, from the 1,000 and 10,000 line runs (medians).
 python3 - "$work" <<'PY'
 import sys
-def medians(lines):
-    return dict((l.split()[0], float(l.split()[1])) for l in open(f"{sys.argv[1]}/{lines}.json.medians"))
-small, large = medians(1000), medians(10000)
-print("== cost per table line (1,000 → 10,000 lines)")
-for name in ["link", "resolve", "mounts", "findmnt"]:
-    print(f"{name:16} {(large[name] - small[name]) * 1e6 / 9000:7.1f} ns")
+def figures(lines):
+    rows = [l.split() for l in open(f"{sys.argv[1]}/{lines}.json.medians")]
+    return {r[0]: (float(r[1]), float(r[2])) for r in rows}
+small, large = figures(1000), figures(10000)
+print("== cost per table line (1,000 → 10,000 lines): median time, cpu time")
+for name in ["link", "resolve", "link-refused", "mounts", "findmnt"]:
+    per = [(large[name][i] - small[name][i]) * 1e6 / 9000 for i in (0, 1)]
+    print(f"{name:16} {per[0]:7.1f} ns {per[1]:7.1f} ns")
 PY

@@ -52,7 +52,15 @@ std::string_view nextField(std::string_view text, std::size_t& i) {
 // paths, so the first lone "-" field ends the optional fields.
 //   id parent major:minor root mount-point options [optional...] - type source super-options
 std::string_view typeOf(std::string_view line, std::size_t& separator) {
-    separator = line.find(" - ");
+    // Found by its dash: far rarer in a line than the spaces between fields.
+    separator = std::string_view::npos;
+    for (std::size_t dash = line.find('-', 1); dash != std::string_view::npos;
+         dash = line.find('-', dash + 1)) {
+        if (line[dash - 1] == ' ' && dash + 1 < line.size() && line[dash + 1] == ' ') {
+            separator = dash - 1;
+            break;
+        }
+    }
     if (separator == std::string_view::npos) return {};
     std::size_t i = separator + 3;
     return nextField(line, i);
