@@ -237,9 +237,11 @@ TEST_F(CommandLine, DeletedWorkingFolderIsAFailureWithADescription) {
 TEST_F(CommandLine, StoppedGvfsDaemonDoesNotHoldUpTheKernelTable) {
     // A FUSE mount whose daemon never answers, as a stopped gvfsd-fuse: every listing of it blocks.
     const std::string wedged = tree.folder("wedged").string();
+    // Under the sanitizer build the leak check at exit must stop every thread, and the one listing
+    // the wedged folder never stops: the check is left to the other tests.
     const std::string mountWedged =
         "exec 3<>/dev/fuse && mount -i -t fuse -o fd=3,rootmode=40000,user_id=0,group_id=0 wedged " +
-        quoted(wedged);
+        quoted(wedged) + " && export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
     std::string table = mountLine(wedged, "fuse.gvfsd-fuse", "gvfsd-fuse") +
                         mountLine(share, "cifs", "//pelk-nas/PELK-NAS-1");
     for (const auto& args :
