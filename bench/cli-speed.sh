@@ -78,6 +78,11 @@ for name, base in [("realpath", None), ("link", "realpath"), ("resolve", "realpa
 with open(sys.argv[1] + ".medians", "w") as f:
     for name in results: f.write(f"{name} {ms(name)} {cpu(name)}\n")
 PY
+  if [ "$lines" = 20 ] && [ -x /usr/bin/time ]; then
+    echo "peak memory (max RSS): realpath $(/usr/bin/time -f %M realpath "$file" 2>&1 >/dev/null) KiB," \
+      "--link $(/usr/bin/time -f %M "$bin" --link "$file" 2>&1 >/dev/null) KiB," \
+      "--mounts $(/usr/bin/time -f %M "$bin" --mounts 2>&1 >/dev/null) KiB"
+  fi
 done
 
 # Cost of one more table line, from the 1,000 and 10,000 line runs (medians).
