@@ -1,11 +1,14 @@
 // The mount table reader takes any text and any GVFS folder names without failing, and its fast
 // path keeps exactly the kernel mounts that the full parser and approval keep.
 #include "core/link/NAS.h"
+#include "core/link/PercentEncoding.h"
 #include "core/platform/MountTable.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,14 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!mount.root.filePath() || mount.source.rfind("//", 0) != 0) std::abort();
     }
 
-    // The reference: every cifs and smb3 entry as a mount, its root appended to its source, approved.
-    // (The kernel never escapes a letter of a type name; a fuzzed "cif\163" is no cifs line.)
+    // The reference: every cifs and smb3 entry at an absolute mount point as a mount, its root
+    // appended to its source, and every bind mount of a GVFS share folder, approved. (The kernel never
+    // escapes a letter of a type name; a fuzzed "cif\163" is no cifs line.)
     if (text.find('\\') == std::string::npos) {
         std::vector<pelk::ShareMount> reference;
         for (const auto& entry : entries) {
-            if (entry.fsType != "cifs" && entry.fsType != "smb3") continue;
-            std::string source = entry.source + (entry.root == "/" ? "" : entry.root);
-            reference.emplace_back(pelk::Url::fromFilePath(entry.mountPoint, true), source);
+            if (entry.mountPoint.empty() || entry.mountPoint.front() != '/') continue;
+            std::optional<std::string> source;
+            if (entry.fsType == "cifs" || entry.fsType == "smb3") {
+                source = entry.source + (entry.root == "/" ? "" : entry.root);
+            } else if (entry.fsType == "fuse.gvfsd-fuse" && entry.root != "/" && !entry.root.empty()) {
+                std::string_view rest = std::string_view(entry.root).substr(1);
+                std::size_t slash = rest.find('/');
+                source = pelk::MountTable::gvfsSource(rest.substr(0, slash));
+                if (source && slash != std::string_view::npos)
+                    *source += pelk::percent::encode(rest.substr(slash), pelk::percent::Part::path);
+            }
+            if (source) reference.emplace_back(pelk::Url::fromFilePath(entry.mountPoint, true), *source);
         }
         auto none = [](const std::string&) { return std::vector<std::string>{}; };
         if (roots(pelk::NAS::approvedMounts(reference)) !=

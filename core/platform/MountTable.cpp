@@ -121,6 +121,7 @@ bool namesTheShare(std::string_view source) {
 
 void addGvfs(const RawEntry& raw, const ListNames& gvfsNames, std::vector<ShareMount>& mounts) {
     std::string mountPoint = unescapeOctal(raw.mountPoint);
+    if (mountPoint.empty() || mountPoint.front() != '/') return;
     std::string root = unescapeOctal(raw.root);
     if (root == "/") {
         std::vector<std::string> names = gvfsNames(mountPoint);
@@ -166,7 +167,11 @@ std::vector<ShareMount> smbMounts(std::string_view mountinfo, const ListNames& g
         std::string source = unescapeOctal(raw.source);
         if (!namesTheShare(source)) return;
         if (raw.root != "/") source += unescapeOctal(raw.root);
-        mounts.emplace_back(Url::fromFilePath(unescapeOctal(raw.mountPoint), true), std::move(source));
+        // The kernel writes absolute mount points; anything else would be taken relative to the
+        // current folder.
+        std::string mountPoint = unescapeOctal(raw.mountPoint);
+        if (mountPoint.empty() || mountPoint.front() != '/') return;
+        mounts.emplace_back(Url::fromFilePath(mountPoint, true), std::move(source));
     });
     return mounts;
 }

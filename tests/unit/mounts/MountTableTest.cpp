@@ -69,6 +69,7 @@ TEST(MountTable, KeepsOnlyApprovedKernelMountsInTableOrder) {
                         line("/mnt/l", "cifs", "pelk-nas/PELK-NAS-1") +                    // no "//"
                         line("/mnt/m", "cifs", "//pelk-nas/PELK-NAS-1?x") +                // query
                         line("/mnt/n", "cifs", "//pelk-nas/PELK-NAS-1#x") +                // fragment
+                        line("mnt/rel", "cifs", "//pelk-nas/PELK-NAS-1") +                 // not absolute
                         line("/mnt/o", "cifs", "//pelk-nas/PELK%2DNAS-1") +         // decoded path matches
                         line("/mnt/a\\040twice", "cifs", "//pelk-nas/PELK-NAS-1");  // mounted twice
     auto mounts = qualifying(table);
