@@ -1,16 +1,21 @@
 // The extension's context menu as GNOME Files asks for it on a right click: the selection, the live
-// mount table (20 entries, read through NAS::mounts()) and the link check. Nothing else on disk is
-// touched: the selected item does not exist.
+// mount table (read through NAS::mounts()) and the link check, first through the toolkit-free logic
+// alone, then through the built module as GNOME Files loads it (the item's location, the menu items
+// and their submenu on top). Nothing else on disk is touched: the selected item does not exist.
 //
-// The program re-runs itself in a private mount namespace with a fixture table bound over
-// /proc/self/mountinfo (needs root, like the command-line end-to-end tests); otherwise it measures
-// the machine's own table and says so.
+// It runs twice: on this machine's own table (the kernel writing the table costs more than reading a
+// regular file; the item is not on the share here, so the logic answers "no menu"), then, as root, in
+// a private mount namespace with a 20-entry fixture table bound over /proc/self/mountinfo, where the
+// item is on the share.
 #include "core/link/NAS.h"
 #include "core/platform/MountTable.h"
 #include "finder/PelkFinderSync.h"
+#include "tests/finder-module/TestFileInfo.h"
 
 #include <benchmark/benchmark.h>
+#include <nautilus-extension.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +29,7 @@ namespace {
 
 constexpr int tableSize = 20;
 constexpr const char* inNamespace = "PELK_BENCH_MOUNTINFO";
+constexpr const char* selectedItem = "/media/ana/PELK-NAS-1/Projects/Spring 2026/clip 0042.mov";
 
 std::string fixtureTable() {
     std::string text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n";
@@ -46,8 +52,7 @@ std::string fixtureTable() {
 class OneItem final : public pelk::FinderController {
   public:
     std::optional<std::vector<pelk::Url>> selectedItemURLs() const override {
-        return std::vector{
-            pelk::Url::fromFilePath("/media/ana/PELK-NAS-1/Projects/Spring 2026/clip 0042.mov")};
+        return std::vector{pelk::Url::fromFilePath(selectedItem)};
     }
     void setWatchedFolders(std::vector<pelk::Url>) override {}
 };
@@ -66,14 +71,69 @@ void BM_FinderMenuForOneItem(benchmark::State& state) {
     pelk::PelkFinderSync sync(controller, services, services, services);
     for (auto _ : state) {
         auto menu = sync.menu(pelk::FinderMenuKind::contextualMenuForItems);
-        if (!menu) {
-            state.SkipWithError("no menu: the share is not in the mount table");
-            break;
-        }
-        benchmark::DoNotOptimize(menu->size());
+        benchmark::DoNotOptimize(menu);
+        if (!menu) state.SetLabel("no menu: the item is not on a mounted share");
     }
 }
 BENCHMARK(BM_FinderMenuForOneItem)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The built module, loaded through a GTypeModule of our own as GNOME Files loads it.
+struct BenchModule {
+    GTypeModule parent;
+};
+struct BenchModuleClass {
+    GTypeModuleClass parent;
+};
+void (*moduleInitialize)(GTypeModule*) = nullptr;
+
+void benchModuleClassInit(gpointer klass, gpointer) {
+    G_TYPE_MODULE_CLASS(klass)->load = [](GTypeModule* module) -> gboolean {
+        moduleInitialize(module);
+        return TRUE;
+    };
+    G_TYPE_MODULE_CLASS(klass)->unload = [](GTypeModule*) {};
+}
+
+// The module's menu provider, or nothing when the module cannot be loaded.
+GObject* moduleProvider() {
+    static GObject* provider = []() -> GObject* {
+        void* handle = dlopen(PELK_FINDER_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        moduleInitialize =
+            reinterpret_cast<void (*)(GTypeModule*)>(dlsym(handle, "nautilus_module_initialize"));
+        auto listTypes =
+            reinterpret_cast<void (*)(const GType**, int*)>(dlsym(handle, "nautilus_module_list_types"));
+        if (!moduleInitialize || !listTypes) return nullptr;
+        GType moduleType =
+            g_type_register_static_simple(G_TYPE_TYPE_MODULE, "PelkBenchModule", sizeof(BenchModuleClass),
+                                          benchModuleClassInit, sizeof(BenchModule), nullptr, GTypeFlags(0));
+        auto* module = G_TYPE_MODULE(g_object_new(moduleType, nullptr));
+        g_type_module_use(module);
+        const GType* types = nullptr;
+        int count = 0;
+        listTypes(&types, &count);
+        return count == 1 ? G_OBJECT(g_object_new(types[0], nullptr)) : nullptr;
+    }();
+    return provider;
+}
+
+void BM_ModuleMenuForOneItem(benchmark::State& state) {
+    GObject* provider = moduleProvider();
+    if (!provider) {
+        state.SkipWithError("the module " PELK_FINDER_MODULE " could not be loaded");
+        return;
+    }
+    GList* files = g_list_append(nullptr, pelk::test::testFileInfo(selectedItem));
+    for (auto _ : state) {
+        GList* items = nautilus_menu_provider_get_file_items(NAUTILUS_MENU_PROVIDER(provider), files);
+        if (items)
+            nautilus_menu_item_list_free(items);
+        else
+            state.SetLabel("no menu: the item is not on a mounted share");
+    }
+    g_list_free_full(files, g_object_unref);
+}
+BENCHMARK(BM_ModuleMenuForOneItem)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_MountsAlone(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pelk::NAS::mounts().size());
@@ -119,23 +179,29 @@ void reexecInNamespace(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* fixture = std::getenv(inNamespace)) {
-        // The bind mount keeps the table's inode; the file's name is no longer needed.
-        unlink(fixture);
-    } else {
-        reexecInNamespace(argv);
-    }
+    // The module's GIO services stay local: no session bus, no GVFS daemons.
+    setenv("GIO_USE_VFS", "local", 1);
+    setenv("GIO_USE_VOLUME_MONITOR", "unix", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    const bool fixture = std::getenv(inNamespace) != nullptr;
+    // The bind mount keeps the table's inode; the file's name is no longer needed.
+    if (fixture) unlink(std::getenv(inNamespace));
 
     std::ifstream live("/proc/self/mountinfo");
     std::stringstream text;
     text << live.rdbuf();
     std::size_t entries = pelk::MountTable::parse(text.str()).size();
     std::fprintf(stderr, "mount table: %zu entries (%s)\n", entries,
-                 std::getenv(inNamespace) ? "fixture in a private namespace" : "this machine's own table");
+                 fixture ? "fixture in a private namespace" : "this machine's own table");
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<char*> args(argv, argv + argc);
+    int count = argc;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::fflush(nullptr);
+    // Then the same with the fixture, where the item is on the share.
+    if (!fixture) reexecInNamespace(argv);
     return 0;
 }

@@ -34,8 +34,7 @@ void BM_MountTableParse(benchmark::State& state) {
     const std::string text = table(static_cast<int>(state.range(0)));
     auto noGvfs = [](const std::string&) { return std::vector<std::string>{}; };
     for (auto _ : state) {
-        auto mounts =
-            pelk::NAS::approvedMounts(pelk::MountTable::smbMounts(pelk::MountTable::parse(text), noGvfs));
+        auto mounts = pelk::NAS::approvedMounts(pelk::MountTable::smbMounts(text, noGvfs));
         benchmark::DoNotOptimize(mounts.size());
     }
 }

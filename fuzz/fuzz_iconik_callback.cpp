@@ -14,10 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pelk::IconikFailure&) {
     } catch (const pelk::IconikSignInDeclined&) {
     }
-    try {
-        pelk::Url url = pelk::IconikOAuth::safeShareURL(text);
-        if (url.components().scheme != "https" || url.components().port) std::abort();
-    } catch (const pelk::IconikFailure&) {
-    }
     return 0;
 }

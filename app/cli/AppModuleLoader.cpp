@@ -16,7 +16,8 @@ namespace {
 std::string executableDirectory() {
     std::string path(4096, '\0');
     ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    if (n <= 0) return {};
+    // A path that fills the buffer may be cut short: fall back to the installed module folder.
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
     path.resize(static_cast<std::size_t>(n));
     return path.substr(0, path.rfind('/'));
 }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ int createLink(const char* file) {
         return 0;
     } catch (const LinkError& error) {
         return fail(error);
+    } catch (const std::filesystem::filesystem_error& error) {
+        // Only a relative path reads the current folder, which may have been deleted under us.
+        writeLine(stderr, "The current folder could not be read (" + error.code().message() +
+                              "). Give the item’s full path instead.");
+        return 1;
     }
 }
 
@@ -53,18 +59,28 @@ int listMounts() {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The desktop entry starts us with URLs to open; they are never read as options.
-    if (argc < 2 || LaunchMarker::opensURLs(std::getenv(LaunchMarker::name)))
-        return AppModuleLoader::runApplication(argc, argv);
+int commandLine(int argc, char** argv) {
     std::string_view option = argv[1];
     if (option == "--link" && argc == 3) return createLink(argv[2]);
     if (option == "--resolve" && argc == 3) return resolveLink(argv[2]);
     if (option == "--mounts") return listMounts();
     std::fwrite(usage.data(), 1, usage.size(), stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The desktop entry starts us with URLs to open; they are never read as options.
+    if (argc < 2 || LaunchMarker::opensURLs(std::getenv(LaunchMarker::name)))
+        return AppModuleLoader::runApplication(argc, argv);
+    // No flow ends in an uncaught exception: anything unforeseen is a failure with its description.
+    try {
+        return commandLine(argc, argv);
+    } catch (const std::exception& error) {
+        writeLine(stderr, std::string("Pelk Link could not finish: ") + error.what());
+        return 1;
+    }
 }
 
 }  // namespace pelk::PelkLinkMain

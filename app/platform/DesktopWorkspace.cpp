@@ -58,7 +58,8 @@ void DesktopWorkspace::open(const Url& location, std::function<void(bool)> done)
     }
     // Asynchronous: the main thread never waits for a file manager to start.
     auto* watcher = new QDBusPendingCallWatcher(
-        bus_.asyncCall(fileManagerCall(QStringLiteral("ShowFolders"), target, takeStartupId()), showFoldersTimeoutMs),
+        bus_.asyncCall(fileManagerCall(QStringLiteral("ShowFolders"), target, takeStartupId()),
+                       showFoldersTimeoutMs),
         inFlight_.get());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [this, watcher, target, done = std::move(done)](QDBusPendingCallWatcher*) mutable {
@@ -104,7 +105,8 @@ void DesktopWorkspace::reveal(const Url& item) {
     }
     // Asynchronous: a file manager that is slow to start must not freeze the window.
     auto* watcher = new QDBusPendingCallWatcher(
-        bus_.asyncCall(fileManagerCall(QStringLiteral("ShowItems"), target, takeStartupId()), showItemsTimeoutMs),
+        bus_.asyncCall(fileManagerCall(QStringLiteral("ShowItems"), target, takeStartupId()),
+                       showItemsTimeoutMs),
         inFlight_.get());
     UrlOpener openUrl = openUrl_;
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,

@@ -5,6 +5,7 @@
 #include "core/link/NASIdentity.h"
 #include "core/link/SharePath.h"
 #include "core/platform/FileAttributes.h"
+#include "core/platform/FolderNames.h"
 #include "core/platform/MountTable.h"
 #include "core/platform/PathResolver.h"
 
@@ -15,6 +16,10 @@ namespace pelk {
 namespace {
 
 using Code = LinkError::Code;
+
+// GVFS answers a listing in well under a millisecond; a daemon that has not answered by then has
+// stopped, and the kernel table is the answer.
+constexpr auto gvfsListingTime = std::chrono::milliseconds(300);
 
 std::mutex& mountTableLock() {
     static std::mutex lock;
@@ -39,12 +44,18 @@ const Url& NAS::connectionURL() {
 }
 
 std::vector<ShareMount> NAS::mounts() {
-    std::vector<ShareMount> smb;
+    std::string table;
     {
         std::lock_guard guard(mountTableLock());
-        smb = MountTable::readLive();
+        table = MountTable::readTable();
     }
-    return approvedMounts(smb);
+    // GVFS folders are listed outside the lock and with a deadline: a stopped FUSE daemon must not
+    // stall the caller, nor every other caller behind the lock.
+    auto deadline = FolderNames::Clock::now() + gvfsListingTime;
+    auto names = [deadline](const std::string& folder) {
+        return FolderNames::listBefore(folder, deadline).value_or(std::vector<std::string>{});
+    };
+    return approvedMounts(MountTable::smbMounts(table, names));
 }
 
 bool NAS::approved(const ShareMount& mount) {
@@ -92,13 +103,16 @@ Url NAS::target(const PelkLink& link, const std::vector<ShareMount>& mounts) {
     auto candidates = approvedMounts(mounts);
     if (candidates.empty()) throw LinkError(Code::notMounted);
 
-    std::string root = PathResolver::resolve(SharePath::standardized(*candidates.front().root.filePath()));
-    std::string candidate = link.relativePath().empty() ? root : SharePath::join(root, link.relativePath());
-    std::string target = PathResolver::resolve(candidate);
-    if (!SharePath::relativeTo(target, root)) throw LinkError(Code::outsideShare);
+    auto root = PathResolver::resolve(SharePath::standardized(*candidates.front().root.filePath()));
+    if (!root.exists) throw LinkError(Code::missingItem);
+    std::string candidate =
+        link.relativePath().empty() ? root.path : SharePath::join(root.path, link.relativePath());
+    auto target = PathResolver::resolve(candidate);
+    if (!SharePath::relativeTo(target.path, root.path)) throw LinkError(Code::outsideShare);
+    if (!target.exists) throw LinkError(Code::missingItem);
 
-    FileAttributes::check(target);
-    return Url::fromFilePath(target);
+    FileAttributes::check(target.path);
+    return Url::fromFilePath(target.path);
 }
 
 }  // namespace pelk

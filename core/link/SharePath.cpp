@@ -33,7 +33,7 @@ std::optional<std::string> relativeTo(std::string_view item, std::string_view ro
     auto rootParts = components(root);
     if (itemParts.size() < rootParts.size()) return std::nullopt;
     for (std::size_t i = 0; i < rootParts.size(); ++i) {
-        if (!unicode::canonicallyEqual(itemParts[i], rootParts[i])) return std::nullopt;
+        if (itemParts[i] != rootParts[i]) return std::nullopt;
     }
     std::string relative;
     for (std::size_t i = rootParts.size(); i < itemParts.size(); ++i) {

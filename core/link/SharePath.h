@@ -17,8 +17,8 @@ std::vector<std::string_view> components(std::string_view path);
 std::size_t length(std::string_view path);
 
 // The path of `item` below `root` ("" when they are the same), or nothing when `item` is not inside
-// `root`. Components compare under canonical equivalence, so a decomposed name matches a precomposed
-// one; the returned path keeps the item's own spelling.
+// `root`. Components compare byte for byte: Linux file systems keep a precomposed and a decomposed
+// name apart as two folders, so a canonically equal sibling of the root is outside it.
 std::optional<std::string> relativeTo(std::string_view item, std::string_view root);
 
 // `root` with a relative path appended.

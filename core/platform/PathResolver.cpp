@@ -16,9 +16,13 @@ namespace {
 
 // The kernel's own limit on links followed in one lookup.
 constexpr int maxLinks = 40;
+// Far beyond any real link target; a target that keeps growing while we read it is refused.
+constexpr std::size_t maxTarget = std::size_t(1) << 20;
 
+// A trailing "/" asks for a folder: kept as a final "." that checks it.
 void pushComponentsFront(std::deque<std::string>& queue, std::string_view path) {
     const auto parts = SharePath::components(path);
+    if (!parts.empty() && path.back() == '/') queue.emplace_front(".");
     queue.insert(queue.begin(), parts.begin(), parts.end());
 }
 
@@ -36,48 +40,73 @@ std::string joined(const std::string& base, const std::string& name) {
     return path;
 }
 
+// The whole target of a link, read again with a larger buffer while it fills the buffer (the size
+// lstat reported may be stale, and is 0 on some file systems).
+std::string readLinkTarget(const std::string& path, off_t reportedSize) {
+    std::size_t size = reportedSize > 0 ? static_cast<std::size_t>(reportedSize) + 1 : 256;
+    for (;;) {
+        std::string target(size, '\0');
+        ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) throw FileAttributes::errorFor(errno);
+        if (static_cast<std::size_t>(n) < size) {
+            target.resize(static_cast<std::size_t>(n));
+            return target;
+        }
+        if (size >= maxTarget) throw FileAttributes::errorFor(ENAMETOOLONG);
+        size *= 2;
+    }
+}
+
 }  // namespace
 
-std::string resolve(const std::string& absolutePath) {
+Resolution resolve(const std::string& absolutePath) {
     std::deque<std::string> queue;
     pushComponentsFront(queue, absolutePath);
-    std::string resolved(1, '/');
-    bool missing = false;
+    Resolution result{std::string(1, '/'), true};
+    std::string& resolved = result.path;
+    bool isFolder = true;
     int links = 0;
 
     while (!queue.empty()) {
         std::string name = std::move(queue.front());
         queue.pop_front();
-        if (name == ".") continue;
-        if (name == "..") {
-            dropLast(resolved);
+        if (name == "." || name == "..") {
+            // "file/." and "file/.." fail with ENOTDIR in the kernel.
+            if (!isFolder) {
+                result.exists = false;
+                return result;
+            }
+            if (name == "..") dropLast(resolved);
             continue;
         }
         std::string next = joined(resolved, name);
-        if (missing) {
-            resolved = std::move(next);
-            continue;
-        }
         struct stat info {};
         if (lstat(next.c_str(), &info) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) throw FileAttributes::errorFor(errno);
-            missing = true;
             resolved = std::move(next);
-            continue;
+            result.exists = false;
+            return result;
         }
         if (!S_ISLNK(info.st_mode)) {
             resolved = std::move(next);
+            isFolder = S_ISDIR(info.st_mode);
             continue;
         }
         if (++links > maxLinks) throw FileAttributes::errorFor(ELOOP);
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
-        ssize_t n = readlink(next.c_str(), target.data(), target.size());
-        if (n < 0) throw FileAttributes::errorFor(errno);
-        target.resize(static_cast<std::size_t>(n));
-        if (!target.empty() && target.front() == '/') resolved.assign(1, '/');
+        std::string target = readLinkTarget(next, info.st_size);
+        // An empty target names nothing (ENOENT in the kernel).
+        if (target.empty()) {
+            resolved = std::move(next);
+            result.exists = false;
+            return result;
+        }
+        if (target.front() == '/') {
+            resolved.assign(1, '/');
+            isFolder = true;
+        }
         pushComponentsFront(queue, target);
     }
-    return resolved;
+    return result;
 }
 
 }  // namespace pelk::PathResolver

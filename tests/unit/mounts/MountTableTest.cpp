@@ -12,8 +12,10 @@ namespace MountTable = pelk::MountTable;
 
 namespace {
 
-std::string line(const std::string& mountPoint, const std::string& type, const std::string& source) {
-    return "36 25 0:50 / " + mountPoint + " rw,relatime shared:1 - " + type + " " + source + " rw\n";
+std::string line(const std::string& mountPoint, const std::string& type, const std::string& source,
+                 const std::string& root = "/") {
+    return "36 25 0:50 " + root + " " + mountPoint + " rw,relatime shared:1 - " + type + " " + source +
+           " rw\n";
 }
 
 struct Listed {
@@ -28,7 +30,7 @@ std::vector<Listed> qualifying(const std::string& table,
         return it == gvfs.end() ? std::vector<std::string>{} : it->second;
     };
     std::vector<Listed> out;
-    for (const auto& m : NAS::approvedMounts(MountTable::smbMounts(MountTable::parse(table), list))) {
+    for (const auto& m : NAS::approvedMounts(MountTable::smbMounts(table, list))) {
         out.push_back({pelk::SharePath::standardized(*m.root.filePath()), m.source});
     }
     return out;
@@ -44,6 +46,7 @@ TEST(MountTable, ParsesFieldsAndUndoesOctalEscapes) {
         "\n"
         "40 1 0:5 / /proc rw - proc proc rw");
     ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].root, "/mnt1");
     EXPECT_EQ(entries[0].mountPoint, "/mnt/PELK NAS\tx\ny\\z");
     EXPECT_EQ(entries[0].fsType, "cifs");
     EXPECT_EQ(entries[0].source, "//pelk-nas/PELK X");
@@ -66,6 +69,7 @@ TEST(MountTable, KeepsOnlyApprovedKernelMountsInTableOrder) {
                         line("/mnt/l", "cifs", "pelk-nas/PELK-NAS-1") +                    // no "//"
                         line("/mnt/m", "cifs", "//pelk-nas/PELK-NAS-1?x") +                // query
                         line("/mnt/n", "cifs", "//pelk-nas/PELK-NAS-1#x") +                // fragment
+                        line("mnt/rel", "cifs", "//pelk-nas/PELK-NAS-1") +                 // not absolute
                         line("/mnt/o", "cifs", "//pelk-nas/PELK%2DNAS-1") +         // decoded path matches
                         line("/mnt/a\\040twice", "cifs", "//pelk-nas/PELK-NAS-1");  // mounted twice
     auto mounts = qualifying(table);
@@ -105,6 +109,36 @@ TEST(MountTable, GvfsSharesQualifyByFoldedShareName) {
     EXPECT_EQ(mounts[3].root, gvfs + "/smb-share:server=pelk-nas,share=pelk-nas-1");
     EXPECT_EQ(mounts[3].source, "//pelk-nas/PELK-NAS-1");
     EXPECT_EQ(mounts[4].root, "/mnt/z");
+}
+
+TEST(MountTable, MountsShowingOnlyAFolderOfTheShareAreRefused) {
+    // A bind mount of a folder on the share shows that folder, not the share's root: cutting item
+    // paths at its mount point would give links to other items.
+    const std::string gvfs = "/run/user/1000/gvfs";
+    const std::string share = "smb-share:server=pelk-nas,share=pelk-nas-1";
+    std::string table = line("/mnt/proj", "cifs", "//pelk-nas/PELK-NAS-1", "/Projects") +
+                        line("/mnt/proj\\040b", "smb3", "//pelk-nas/PELK-NAS-1", "/A\\040B") +
+                        line("/mnt/gproj", "fuse.gvfsd-fuse", "gvfsd-fuse", "/" + share + "/Projects") +
+                        line("/mnt/gshare", "fuse.gvfsd-fuse", "gvfsd-fuse", "/" + share) +
+                        line("/mnt/gother", "fuse.gvfsd-fuse", "gvfsd-fuse", "/smb-share:server=x,share=y") +
+                        line("/mnt/whole", "cifs", "//pelk-nas/PELK-NAS-1");
+    bool listed = false;
+    auto list = [&](const std::string&) {
+        listed = true;
+        return std::vector<std::string>{};
+    };
+    auto smb = MountTable::smbMounts(table, list);
+    EXPECT_FALSE(listed) << "a bind mount of a GVFS share is known from the table alone";
+    ASSERT_EQ(smb.size(), 5u);
+    EXPECT_EQ(smb[0].source, "//pelk-nas/PELK-NAS-1/Projects");
+    EXPECT_EQ(smb[1].source, "//pelk-nas/PELK-NAS-1/A B");
+    EXPECT_EQ(smb[2].source, "//pelk-nas/PELK-NAS-1/Projects");
+    EXPECT_EQ(smb[3].source, "//pelk-nas/PELK-NAS-1");
+    EXPECT_EQ(smb[4].source, "//pelk-nas/PELK-NAS-1");
+    auto kept = qualifying(table);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].root, "/mnt/gshare");
+    EXPECT_EQ(kept[1].root, "/mnt/whole");
 }
 
 TEST(MountTable, UnreadableOrEmptyTableGivesNoMounts) {

@@ -67,9 +67,11 @@ TEST(NASLink, RefusesUrlsThatAreNotLocalFiles) {
     EXPECT_EQ(linkFor(*Url::parse("relative/a"), mounts), Result(Code::outsideShare));
 }
 
-TEST(NASLink, ComparesNamesUnderCanonicalEquivalence) {
+TEST(NASLink, ComparesNamesByteForByte) {
+    // Linux file systems keep "Café" precomposed and decomposed apart: two folders, one of them the share.
     using Result = std::variant<std::string, Code>;
-    std::vector<ShareMount> mounts = {shareAt("/mnt/Caf\u00E9")};                      // precomposed é
-    EXPECT_EQ(linkFor("/mnt/Cafe\u0301/Cre\u0300me", mounts), Result("Cre\u0300me"));  // decomposed é
+    std::vector<ShareMount> mounts = {shareAt("/mnt/Caf\u00E9")};                           // precomposed é
+    EXPECT_EQ(linkFor("/mnt/Cafe\u0301/Cre\u0300me", mounts), Result(Code::outsideShare));  // decomposed é
+    EXPECT_EQ(linkFor("/mnt/Caf\u00E9/Cre\u0300me", mounts), Result("Cre\u0300me"));
     EXPECT_EQ(linkFor("/mnt/Cafe/x", mounts), Result(Code::outsideShare));
 }

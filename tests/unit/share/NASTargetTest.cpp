@@ -3,6 +3,7 @@
 #include "tests/support/TempTree.h"
 #include "tests/unit/share/ShareMounts.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,25 @@ class NASTarget : public ::testing::Test {
         tree.symlink("PELK-NAS-1/round-trip", "../PELK-NAS-1/dir");
         tree.symlink("PELK-NAS-1/loop-a", "loop-b");
         tree.symlink("PELK-NAS-1/loop-b", "loop-a");
+        tree.symlink("PELK-NAS-1/self", "self");
+        tree.symlink("PELK-NAS-1/loop-dir", "loop-dir/x");
+        // Attacks through a missing folder: ".." below it must never lead back into existing ones.
+        tree.symlink("PELK-NAS-1/escape", tree.path("outside").string());
+        tree.symlink("PELK-NAS-1/evil", "nonexistent/../escape");
+        tree.symlink("PELK-NAS-1/dir/evil2", "nonexistent/../../escape");
+        tree.symlink("PELK-NAS-1/abs-missing", "/nonexistent/.." + tree.path("outside").string());
+        // ".." after a symbolic link goes up from where the link leads, not from the link.
+        tree.symlink("PELK-NAS-1/deep", "dir/sub");
+        tree.symlink("PELK-NAS-1/physical", "deep/../other.mov");
+        tree.symlink("PELK-NAS-1/lexical", "deep/../dir/other.mov");
+        tree.symlink("PELK-NAS-1/up-out", "deep/../../../outside/secret.txt");
+        tree.symlink("PELK-NAS-1/abs-in", tree.path("PELK-NAS-1/dir/other.mov").string());
+        // A trailing "/" asks for a folder.
+        tree.symlink("PELK-NAS-1/slash-dir", "dir/sub/");
+        tree.symlink("PELK-NAS-1/slash-file", "dir/other.mov/");
+        tree.symlink("PELK-NAS-1/slash-out", tree.path("outside").string() + "/");
+        tree.symlink("PELK-NAS-1/file-dot", "dir/other.mov/.");
+        tree.symlink("PELK-NAS-1/file-up", "dir/other.mov/../sub/clip.mov");
         share = tree.path("PELK-NAS-1").string();
     }
 
@@ -76,6 +96,22 @@ TEST_F(NASTarget, ResolvesInsideAndRefusesEveryWayOut) {
         {"dotdot/secret.txt", Code::outsideShare},
         {"dangling-out", Code::outsideShare},
         {"abs-out/missing", Code::outsideShare},
+        {"escape/secret.txt", Code::outsideShare},
+        {"evil", Code::missingItem},
+        {"evil/secret.txt", Code::missingItem},
+        {"dir/evil2", Code::missingItem},
+        {"dir/evil2/secret.txt", Code::missingItem},
+        {"abs-missing/secret.txt", Code::outsideShare},
+        {"physical", share + "/dir/other.mov"},
+        {"lexical", Code::missingItem},
+        {"up-out", Code::outsideShare},
+        {"abs-in", share + "/dir/other.mov"},
+        {"slash-dir/clip.mov", share + "/dir/sub/clip.mov"},
+        {"slash-dir", share + "/dir/sub"},
+        {"slash-file", Code::missingItem},
+        {"slash-out/secret.txt", Code::outsideShare},
+        {"file-dot", Code::missingItem},
+        {"file-up", Code::missingItem},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.relative);
@@ -84,13 +120,39 @@ TEST_F(NASTarget, ResolvesInsideAndRefusesEveryWayOut) {
 }
 
 TEST_F(NASTarget, SymbolicLinkLoopsAreRefused) {
-    try {
-        NAS::target(PelkLink("loop-a"), {shareAt(share)});
-        FAIL() << "a loop resolved";
-    } catch (const LinkError& error) {
-        EXPECT_EQ(error.code(), Code::unavailable);
-        EXPECT_EQ(error.payload(), std::strerror(ELOOP));
+    for (const char* loop : {"loop-a", "self", "loop-dir", "loop-a/x"}) {
+        SCOPED_TRACE(loop);
+        try {
+            NAS::target(PelkLink(loop), {shareAt(share)});
+            FAIL() << "a loop resolved";
+        } catch (const LinkError& error) {
+            EXPECT_EQ(error.code(), Code::unavailable);
+            EXPECT_EQ(error.payload(), std::strerror(ELOOP));
+        }
     }
+}
+
+TEST_F(NASTarget, CanonicallyEqualSiblingOfTheShareIsOutside) {
+    // Two folders on Linux: the share with a precomposed name, a sibling with the decomposed one.
+    tree.file("Caf\u00E9/clip.mov");
+    tree.file("Cafe\u0301/clip.mov");
+    tree.symlink("Caf\u00E9/sibling", "../Cafe\u0301");
+    tree.symlink("Caf\u00E9/self", "../Caf\u00E9");
+    std::vector<ShareMount> mounts = {shareAt(tree.path("Caf\u00E9"))};
+    EXPECT_EQ(targetOf("sibling/clip.mov", mounts), Result(Code::outsideShare));
+    EXPECT_EQ(targetOf("self/clip.mov", mounts), Result(tree.path("Caf\u00E9/clip.mov").string()));
+}
+
+TEST_F(NASTarget, LinkTargetLongerThanItsReportedSizeIsReadWhole) {
+    // /proc/self/fd links report 64 bytes whatever their target: the mount point is reached through
+    // one whose target is longer.
+    const std::string longShare = tree.folder(std::string(100, 'L') + "/PELK-NAS-1").string();
+    tree.file(std::string(100, 'L') + "/PELK-NAS-1/clip.mov");
+    int fd = open(longShare.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const std::string viaFd = "/proc/self/fd/" + std::to_string(fd);
+    EXPECT_EQ(targetOf("clip.mov", {shareAt(viaFd)}), Result(longShare + "/clip.mov"));
+    close(fd);
 }
 
 TEST_F(NASTarget, TakesTheFirstApprovedMountWithoutSorting) {
