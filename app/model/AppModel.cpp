@@ -274,30 +274,32 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
     unannounced_ = true;
 
     QPointer<AppModel> self(this);
-    resolver_.start<Resolution>(
-        [link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
-        [self, op, reveal, link](Resolution result) {
-            if (!self || self->operation_ != op) return;
-            self->operation_.reset();
-            const Url* item = std::get_if<Url>(&result);
-            // The file manager is asked first: the window's updates would only delay it.
-            if (item && reveal) self->services_.workspace.reveal(*item);
-            self->setBusy(false);
-            if (item) {
-                // Just found on the share: it is mounted, without reading the table again.
-                self->refresh(true);
-                if (reveal) {
-                    self->report(texts::revealed(fromStd(link.displayName())), false);
-                } else {
-                    self->report(texts::connected, false);
-                }
-            } else {
-                self->refresh();
-                self->report(QString::fromUtf8(std::get<LinkError>(result).what()), true);
-                self->callShowWindow();
-            }
-            self->announceResolution();
-        });
+    resolver_.start<Resolution>([link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
+                                [self, op, reveal, link](Resolution result) {
+                                    if (!self || self->operation_ != op) return;
+                                    self->operation_.reset();
+                                    const Url* item = std::get_if<Url>(&result);
+                                    // The file manager is asked first: the window's updates would only delay
+                                    // it.
+                                    if (item && reveal) self->services_.workspace.reveal(*item);
+                                    self->setBusy(false);
+                                    if (item) {
+                                        // Just found on the share: it is mounted, without reading the table
+                                        // again.
+                                        self->refresh(true);
+                                        if (reveal) {
+                                            self->report(texts::revealed(fromStd(link.displayName())), false);
+                                        } else {
+                                            self->report(texts::connected, false);
+                                        }
+                                    } else {
+                                        self->refresh();
+                                        self->report(QString::fromUtf8(std::get<LinkError>(result).what()),
+                                                     true);
+                                        self->callShowWindow();
+                                    }
+                                    self->announceResolution();
+                                });
     services_.scheduler.after(quietResolution, [self, op] {
         if (self && self->operation_ == op) self->announceResolution();
     });
