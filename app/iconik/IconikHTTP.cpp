@@ -1,5 +1,7 @@
 #include "app/iconik/IconikHTTP.h"
 
+#include "app/iconik/IconikMessages.h"
+
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikTransportError.h"
 
@@ -20,7 +22,7 @@
 namespace pelk {
 namespace {
 
-constexpr const char* unexpectedResponse = "Unexpected response from iconik.";
+constexpr const char* unexpectedResponse = IconikMessages::unexpectedResponse;
 
 // How Qt's transfer errors read in the URL loading numbering. Anything not listed is `unknown`.
 constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError::Code>, 14> transportCodes{{
