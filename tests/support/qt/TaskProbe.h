@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace pelk::test {
@@ -20,6 +21,12 @@ class TaskProbe {
   public:
     explicit TaskProbe(QCoro::Task<T>&& task) : outcome_(std::make_shared<Outcome>()) {
         watch(std::move(task), outcome_);
+    }
+
+    // A task without a value reads as `true` once it has ended well.
+    explicit TaskProbe(QCoro::Task<void>&& task) requires std::is_same_v<T, bool>
+        : outcome_(std::make_shared<Outcome>()) {
+        watch(asBool(std::move(task)), outcome_);
     }
 
     bool done() const { return outcome_->done; }
@@ -58,8 +65,15 @@ class TaskProbe {
         outcome->done = true;
     }
 
+    static QCoro::Task<bool> asBool(QCoro::Task<void> task) {
+        co_await std::move(task);
+        co_return true;
+    }
+
     std::shared_ptr<Outcome> outcome_;
 };
+
+TaskProbe(QCoro::Task<void>&&)->TaskProbe<bool>;
 
 // Spins the event loop until `condition` holds or `limitMs` passes; returns the condition.
 template <typename Condition>
