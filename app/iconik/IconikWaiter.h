@@ -8,12 +8,13 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pelk {
 
-// A one-shot result that a coroutine awaits and another part of the main thread supplies. The first
-// result wins; the waiting coroutine resumes from the event loop, never inside the code that
-// supplied the result, so that code may still be tearing its own state down.
+// A one-shot result that coroutines await and another part of the main thread supplies. The first
+// result wins and every awaiter gets it; they resume from the event loop, never inside the code
+// that supplied the result, so that code may still be tearing its own state down.
 template <typename T>
 class IconikWaiter {
   public:
@@ -35,10 +36,10 @@ class IconikWaiter {
         struct Awaiter {
             std::shared_ptr<State> state;
             bool await_ready() const noexcept { return state->done && !state->resumePending; }
-            void await_suspend(std::coroutine_handle<> handle) { state->handle = handle; }
+            void await_suspend(std::coroutine_handle<> handle) { state->handles.push_back(handle); }
             T await_resume() {
                 if (state->error) std::rethrow_exception(state->error);
-                return std::move(*state->value);
+                return *state->value;
             }
         };
         return Awaiter{state_};
@@ -50,7 +51,7 @@ class IconikWaiter {
         bool resumePending = false;
         std::optional<T> value;
         std::exception_ptr error;
-        std::coroutine_handle<> handle;
+        std::vector<std::coroutine_handle<>> handles;
     };
 
     void complete() {
@@ -58,7 +59,7 @@ class IconikWaiter {
         state_->resumePending = true;
         QTimer::singleShot(0, QCoreApplication::instance(), [state = state_] {
             state->resumePending = false;
-            if (std::coroutine_handle<> handle = std::exchange(state->handle, {})) handle.resume();
+            for (std::coroutine_handle<> handle : std::exchange(state->handles, {})) handle.resume();
         });
     }
 
