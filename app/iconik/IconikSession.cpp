@@ -182,6 +182,25 @@ QCoro::Task<std::string> IconikSession::accessToken() {
         co_return access;
     }
 
+    co_return co_await refreshed();
+}
+
+QCoro::Task<std::string> IconikSession::accessTokenReplacing(std::string rejected) {
+    QPointer<IconikSession> self(this);
+    if (!loaded_) {
+        co_await load();
+        if (!self) throw IconikCancelled();
+    }
+    if (!tokens_) throw IconikFailure(IconikMessages::signInFirst);
+    // Another request that was refused at the same time has already brought a new one.
+    if (tokens_->access != rejected && tokens_->expires - options_.now() > refreshMargin) {
+        std::string access = tokens_->access;
+        co_return access;
+    }
+    co_return co_await refreshed();
+}
+
+QCoro::Task<std::string> IconikSession::refreshed() {
     if (!refreshTask_) {
         refreshTask_ = std::make_shared<IconikWaiter<IconikTokens>>();
         refreshCancellation_ = std::make_shared<IconikCancellation>();

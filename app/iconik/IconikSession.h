@@ -3,6 +3,7 @@
 #include "app/iconik/IconikCancellation.h"
 #include "app/iconik/IconikHTTP.h"
 #include "app/iconik/IconikLoopback.h"
+#include "app/iconik/IconikTokenSource.h"
 #include "app/iconik/IconikTokenStore.h"
 #include "app/iconik/IconikWaiter.h"
 #include "app/model/Scheduler.h"
@@ -28,7 +29,7 @@ namespace pelk {
 // a fresh access token to every API call. Main thread only; asynchronous calls suspend without
 // blocking it. `generation` changes on every sign-out, so a sign-in or refresh that started before
 // stores nothing.
-class IconikSession : public QObject {
+class IconikSession : public QObject, public IconikTokenSource {
     Q_OBJECT
 
   public:
@@ -59,7 +60,9 @@ class IconikSession : public QObject {
     void cancelLogin();
     // An access token valid for more than 90 seconds, refreshed when needed; concurrent callers share
     // one refresh.
-    QCoro::Task<std::string> accessToken();
+    QCoro::Task<std::string> accessToken() override;
+    // A refreshed token after iconik refused `rejected`, shared with any refresh in flight.
+    QCoro::Task<std::string> accessTokenReplacing(std::string rejected) override;
 
     // 32 bytes from the system's secure random source, base64url without padding (43 characters).
     static std::string random();
@@ -69,6 +72,7 @@ class IconikSession : public QObject {
 
     QCoro::Task<IconikResponse> postToken(Form form, std::shared_ptr<IconikCancellation> cancellation);
     IconikTokens tokensFrom(const IconikResponse& response) const;
+    QCoro::Task<std::string> refreshed();
     QCoro::Task<void> refresh(IconikWaiter<IconikTokens> flight, IconikTokens current, QUuid started);
     void releaseLogin(IconikLoopback* loopback);
 
