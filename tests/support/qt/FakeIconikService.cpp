@@ -219,6 +219,10 @@ void FakeIconikService::readFrom(QSslSocket* socket) {
     const FakeAnswer answer = answerFor(request);
     emit requestReceived();
     if (answer.frozen) return;
+    if (answer.hangUp) {
+        socket->abort();
+        return;
+    }
     if (answer.delay.count() > 0) {
         QTimer::singleShot(answer.delay, this, [this, socket, answer] {
             if (connections_.count(socket) != 0) respond(socket, answer);

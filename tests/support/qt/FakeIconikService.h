@@ -36,6 +36,8 @@ struct FakeAnswer {
     qint64 fillerSize = -1;
     // Without a Content-Length the body ends when the connection closes.
     bool declareLength = true;
+    // Close the connection once the request is in, without a word.
+    bool hangUp = false;
 
     static FakeAnswer json(int status, QByteArray body);
     static FakeAnswer redirect(int status, QByteArray location);
