@@ -1,5 +1,7 @@
 #include "tests/support/qt/FakeIconikService.h"
 
+#include "pelk/BuildConfig.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -37,7 +39,7 @@ QByteArray fileBytes(const QString& path) {
     return file.readAll();
 }
 
-// A CA and a server certificate for 127.0.0.1 and localhost, made once per test program.
+// A CA and a server certificate for 127.0.0.1, localhost and the iconik host, made once per test program.
 const Credentials& credentials() {
     static const Credentials made = [] {
         QTemporaryDir folder;
@@ -46,7 +48,8 @@ const Credentials& credentials() {
         if (!extensions.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write server.ext");
         extensions.write(
             "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n"
-            "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+            "subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:" +
+            QByteArray(pelk::build::iconikHost) + "\n");
         extensions.close();
         const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
@@ -123,7 +126,7 @@ FakeAnswer FakeAnswer::redirect(int status, QByteArray location) {
     return answer;
 }
 
-FakeIconikService::FakeIconikService() : server_(new QSslServer(this)) {
+FakeIconikService::FakeIconikService(quint16 port) : server_(new QSslServer(this)) {
     const Credentials& made = credentials();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(made.server);
@@ -131,7 +134,7 @@ FakeIconikService::FakeIconikService() : server_(new QSslServer(this)) {
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
     server_->setSslConfiguration(tls);
     connect(server_, &QSslServer::pendingConnectionAvailable, this, &FakeIconikService::accept);
-    server_->listen(QHostAddress::LocalHost, 0);
+    server_->listen(QHostAddress::LocalHost, port);
 }
 
 FakeIconikService::~FakeIconikService() {

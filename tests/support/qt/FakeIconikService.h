@@ -55,14 +55,16 @@ struct RecordedRequest {
 };
 
 // iconik's HTTPS endpoints played on 127.0.0.1 with a certificate from a throwaway CA made at test
-// time (openssl). The code under test trusts it only because the test hands `trustedCAs()` to it.
+// time (openssl), also valid for the build's iconik host. The code under test trusts it only because
+// the test hands `trustedCAs()` to it.
 // Answers are set per method and path: queued ones are used first, in order, then the standing one;
 // anything else gets 404. Every request is recorded.
 class FakeIconikService : public QObject {
     Q_OBJECT
 
   public:
-    FakeIconikService();
+    // Port 0 picks a free one.
+    explicit FakeIconikService(quint16 port = 0);
     ~FakeIconikService() override;
 
     bool isListening() const;
