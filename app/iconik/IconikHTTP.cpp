@@ -70,8 +70,9 @@ struct Transfer {
 }  // namespace
 
 IconikHTTP& IconikHTTP::shared() {
-    static IconikHTTP instance{Settings{}};
-    return instance;
+    // Never destroyed: its network objects must not outlive the application object at exit.
+    static IconikHTTP* const instance = new IconikHTTP(Settings{});
+    return *instance;
 }
 
 IconikHTTP::IconikHTTP(Settings settings) : settings_(std::move(settings)) {}

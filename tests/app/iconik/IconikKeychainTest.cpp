@@ -116,7 +116,8 @@ TEST_F(IconikKeychainTest, ItemStoredUnderAnotherSchemaIsReplacedNotDuplicated) 
 }
 
 TEST_F(IconikKeychainTest, LockedKeyringIsAFailureNotASignOut) {
-    write(keychain_, tokens("locked"));
+    const IconikTokens locked = tokens("locked");
+    write(keychain_, locked);
     ASSERT_TRUE(keyring_.lock());
 
     EXPECT_EQ(failure(TaskProbe(keychain_.read())),
@@ -125,7 +126,7 @@ TEST_F(IconikKeychainTest, LockedKeyringIsAFailureNotASignOut) {
               "Couldn’t save iconik sign-in in the keyring (-25308). Please sign in again.");
 
     ASSERT_TRUE(keyring_.unlock());
-    EXPECT_EQ(read(keychain_), tokens("locked"));
+    EXPECT_EQ(read(keychain_), locked);
 }
 
 TEST_F(IconikKeychainTest, GarbledRecordIsADecodingError) {
