@@ -319,6 +319,21 @@ TEST_F(IconikSessionTest, SignOutDuringRefreshStoresNothing) {
     EXPECT_EQ(failure(TaskProbe(session_->accessToken())), "Sign in to iconik first.");
 }
 
+// The sign-out's delete runs before the save it races has landed: the save is taken back.
+TEST_F(IconikSessionTest, SignOutDuringTheSaveLeavesNothingStored) {
+    fake_.answer("POST", tokenPath, FakeAnswer::json(200, tokenAnswer("A", "R")));
+    store_.duringWrite = [this] { TaskProbe(session_->signOut()).get(); };
+    EXPECT_EQ(failure(TaskProbe(session_->signIn())), "(cancelled)");
+    EXPECT_FALSE(store_.stored.has_value());
+    EXPECT_FALSE(session_->signedIn());
+
+    signedInWith({"old", "R", now});
+    store_.duringWrite = [this] { TaskProbe(session_->signOut()).get(); };
+    EXPECT_EQ(failure(TaskProbe(session_->accessToken())), "(cancelled)");
+    EXPECT_FALSE(store_.stored.has_value());
+    EXPECT_FALSE(session_->signedIn());
+}
+
 TEST_F(IconikSessionTest, StoreFailuresLeaveTheSessionAsItWas) {
     store_.readFailure = "Couldn’t read iconik sign-in from the keyring (-25308).";
     EXPECT_EQ(failure(TaskProbe(session_->accessToken())), store_.readFailure);
