@@ -444,6 +444,8 @@ TEST_F(IconikClientTest, CancellingDropsAReadButNeverASentShare) {
     ASSERT_TRUE(pelk::test::spinUntil([&] { return fake_.requests().size() == 1; }));
     readCancel->cancel();
     EXPECT_EQ(outcome(read), "cancelled");
+    // The share starts on a connection of its own, not on the one the cancel is closing.
+    ASSERT_TRUE(pelk::test::spinUntil([&] { return fake_.openConnections() == 0; }));
 
     auto shareCancel = std::make_shared<IconikCancellation>();
     auto share = TaskProbe(client_.share(assetID, options_, shareCancel));
