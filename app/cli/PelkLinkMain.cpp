@@ -61,6 +61,7 @@ int listMounts() {
 
 int commandLine(int argc, char** argv) {
     std::string_view option = argv[1];
+    if (option == "--iconik-check" && argc == 4) return AppModuleLoader::runIconikCheck(argc, argv);
     if (option == "--link" && argc == 3) return createLink(argv[2]);
     if (option == "--resolve" && argc == 3) return resolveLink(argv[2]);
     if (option == "--mounts") return listMounts();
