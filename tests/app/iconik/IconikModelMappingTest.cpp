@@ -205,5 +205,156 @@ TEST_F(IconikModelMappingTest, VerificationOutcomes) {
     }
 }
 
+TEST_F(IconikModelMappingTest, AChoiceAmongCandidatesUsesTheSampleTheVerificationChecked) {
+    fake_.answer("GET", assetPath(assetA), FakeAnswer::json(200, assetBody(assetA)));
+    fake_.answer("GET", filesPath(assetA),
+                 FakeAnswer::json(200, pageOf({fileOf(assetA, storage2, clipPath, "/proxy"),
+                                               fileOf(assetA, storage1, clipPath)})));
+    indexed(assetA);
+    ready(IconikMapping(storage2, "/old", true));
+    model_->setSampleAsset(QString::fromStdString(" " + webAsset + assetA + "\n"));
+    model_->setSamplePath(QString::fromStdString(" /Volumes/PELK-NAS-1/" + clipPath + " "));
+    model_->verifyMapping();
+    settle();
+    ASSERT_EQ(model_->candidates().size(), 2u);
+    EXPECT_EQ(model_->candidates()[1], mappingOf(storage1));
+    EXPECT_EQ(*model_->mapping(), IconikMapping(storage2, "/old", true));
+
+    // The fields as typed would fail untrimmed; the choice answers the verification instead.
+    model_->chooseMapping(model_->candidates()[1]);
+    settle();
+    EXPECT_EQ(statuses_, (Statuses{checking, ambiguous, "Verifying this storage…", verified}));
+    EXPECT_EQ(*model_->mapping(), mappingOf(storage1));
+    EXPECT_TRUE(model_->candidates().empty());
+    EXPECT_EQ(requestsTo(storagePath(storage1)), 1u);
+}
+
+TEST_F(IconikModelMappingTest, RefusedSampleURLsMakeNoRequest) {
+    const std::vector<std::string> refused = {
+        "http://app.iconik.io/asset/" + assetA,
+        "https://other.iconik.io/asset/" + assetA,
+        "https://app.iconik.io/asset/" + assetA + "?x=1",
+        "https://app.iconik.io/asset/" + assetA + "#files",
+        "https://app.iconik.io:443/asset/" + assetA,
+        "https://user@app.iconik.io/asset/" + assetA,
+        "https://app.iconik.io/asset/" + assetA + "/files",
+        "https://app.iconik.io/assets/" + assetA,
+        "https://app.iconik.io/asset/not-a-uuid",
+        "not a url at all",
+    };
+    ready();
+    for (const std::string& sample : refused) {
+        SCOPED_TRACE(sample);
+        model_->setSampleAsset(QString::fromStdString(sample));
+        model_->verifyMapping();
+        EXPECT_EQ(model_->status().toStdString(), badSample);
+        EXPECT_TRUE(model_->isError());
+        EXPECT_FALSE(model_->busy());
+    }
+    EXPECT_TRUE(fake_.requests().empty());
+
+    // A trailing or doubled "/" and an upper-case identifier are still an ordinary asset URL.
+    fake_.answer("GET", assetPath(assetA), FakeAnswer::json(200, assetBody(assetA)));
+    fake_.answer("GET", filesPath(assetA), FakeAnswer::json(200, pageOf(nlohmann::json::array())));
+    for (const std::string& sample :
+         {"https://app.iconik.io//asset/" + QString::fromStdString(assetA).toUpper().toStdString() + "/"}) {
+        model_->setSampleAsset(QString::fromStdString(sample));
+        model_->verifyMapping();
+        settle();
+        EXPECT_EQ(model_->status().toStdString(), noMatch);
+    }
+}
+
+TEST_F(IconikModelMappingTest, DetailsListAtMostTwentyFiles) {
+    nlohmann::json files = nlohmann::json::array();
+    for (int i = 0; i < 25; ++i) {
+        nlohmann::json f = fileOf(assetA, storage1, "Other/file" + std::to_string(i) + ".mov");
+        if (i == 0) f.erase("status");
+        files.push_back(f);
+    }
+    fake_.answer("GET", assetPath(assetA), FakeAnswer::json(200, assetBody(assetA)));
+    fake_.answer("GET", filesPath(assetA), FakeAnswer::json(200, pageOf(files)));
+    ready();
+    model_->setSampleAsset(QString::fromStdString(webAsset + assetA));
+    model_->verifyMapping();
+    settle();
+    const QStringList entries = model_->mappingDetails().split(QStringLiteral("\n\n"));
+    EXPECT_EQ(entries.size(), 20);
+    EXPECT_EQ(entries.front().toStdString(),
+              "Storage: " + storage1 + " · unknown\n/media/PELK-NAS-1/Other/file0.mov");
+    EXPECT_TRUE(entries.back().endsWith(QStringLiteral("/file19.mov")));
+}
+
+TEST_F(IconikModelMappingTest, UndecodableStoredMappingIsIgnoredThenReplaced) {
+    storeMapping(QByteArray("{\"storage\": 12"));
+    fake_.answer("GET", assetPath(assetA), FakeAnswer::json(200, assetBody(assetA)));
+    fake_.answer("GET", filesPath(assetA),
+                 FakeAnswer::json(200, pageOf({fileOf(assetA, storage1, clipPath)})));
+    indexed(assetA);
+    store_.stored = IconikTokens{"A1", "R1", IconikTokens::Clock::now() + 1h};
+    create();
+    EXPECT_FALSE(model_->mapping());
+    EXPECT_EQ(storedMapping(), QByteArray("{\"storage\": 12"));
+    model_->load();
+    model_->setSampleAsset(QString::fromStdString(webAsset + assetA));
+    model_->setSamplePath(QString::fromStdString(clipPath));
+    model_->verifyMapping();
+    settle();
+    EXPECT_EQ(model_->status().toStdString(), verified);
+    EXPECT_EQ(IconikMapping::fromJson(nlohmann::json::parse(storedMapping().toStdString())),
+              mappingOf(storage1));
+}
+
+TEST_F(IconikModelMappingTest, OneOperationAtATimeAndCancelReleasesAtOnce) {
+    answerCallback_ = false;
+    fake_.answer("POST", tokenPath, FakeAnswer::json(200, tokenAnswer()));
+    create();
+    model_->signIn();
+    ASSERT_TRUE(spinUntil([this] { return browserOpened_ == 1; }));
+    EXPECT_FALSE(portIsFree());
+
+    // Another operation while busy: the runner drops it.
+    model_->signIn();
+    model_->verifyMapping();
+    EXPECT_EQ(model_->status().toStdString(), signingIn);
+    EXPECT_EQ(browserOpened_, 1);
+
+    model_->cancel();
+    EXPECT_FALSE(model_->busy());
+    EXPECT_FALSE(model_->canCancel());
+    EXPECT_FALSE(model_->signedIn());
+    EXPECT_EQ(statuses_, (Statuses{signingIn, "Cancelled."}));
+    EXPECT_FALSE(model_->isError());
+    EXPECT_TRUE(spinUntil(portIsFree));
+    // The cancelled task's end changes nothing.
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(statuses_, (Statuses{signingIn, "Cancelled."}));
+
+    // The port is free for the next sign-in.
+    answerCallback_ = true;
+    model_->signIn();
+    settle();
+    EXPECT_TRUE(model_->signedIn());
+    EXPECT_EQ(model_->status().toStdString(), connected);
+}
+
+TEST_F(IconikModelMappingTest, CancelDuringVerificationLeavesTheMapping) {
+    fake_.answer("GET", assetPath(assetA), frozen());
+    ready();
+    model_->setSampleAsset(QString::fromStdString(webAsset + assetA));
+    model_->verifyMapping();
+    ASSERT_TRUE(spinUntil([this] { return requestsTo(assetPath(assetA)) == 1; }));
+    model_->cancel();
+    EXPECT_EQ(statuses_, (Statuses{checking, "Cancelled."}));
+    EXPECT_TRUE(model_->signedIn());
+    EXPECT_EQ(*model_->mapping(), mappingOf(storage1));
+    // The next operation runs at once.
+    fake_.answer("GET", assetPath(assetA), FakeAnswer::json(404, "{}"));
+    model_->verifyMapping();
+    settle();
+    EXPECT_TRUE(model_->isError());
+    EXPECT_EQ(model_->status().toStdString(), "The file or asset was not found in iconik.");
+}
+
 }  // namespace
 }  // namespace pelk::test

@@ -74,6 +74,12 @@ inline QByteArray assetBody(const std::string& id) {
     return QByteArray::fromStdString(nlohmann::json{{"id", id}, {"title", "Clip"}}.dump());
 }
 
+inline FakeAnswer frozen() {
+    FakeAnswer answer;
+    answer.frozen = true;
+    return answer;
+}
+
 inline IconikMapping mappingOf(const std::string& storage, const std::string& root = "/media/PELK-NAS-1") {
     return IconikMapping(storage, root, true);
 }
