@@ -52,6 +52,9 @@ class IconikModel : public QObject {
     Q_PROPERTY(bool proxyDownload READ proxyDownload WRITE setProxyDownload NOTIFY proxyDownloadChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(bool canCancel READ canCancel NOTIFY canCancelChanged)
+    Q_PROPERTY(bool hasPending READ hasPending NOTIFY pendingChanged)
+    Q_PROPERTY(bool hasAsset READ hasAsset NOTIFY assetIDChanged)
+    Q_PROPERTY(QString copiedURL READ copiedURLText NOTIFY copiedURLChanged)
 
   public:
     static constexpr const char* mappingKey = "iconik.nasMapping.v1";
@@ -96,6 +99,10 @@ class IconikModel : public QObject {
     bool proxyDownload() const { return proxyDownload_; }
     const QString& password() const { return password_; }
     const std::optional<Url>& copiedURL() const { return copiedURL_; }
+    QString copiedURLText() const {
+        return copiedURL_ ? QString::fromStdString(copiedURL_->string()) : QString();
+    }
+    bool hasAsset() const { return assetID_.has_value(); }
     const std::optional<QString>& selectedPath() const { return selectedPath_; }
     const std::optional<IconikAction>& pending() const { return pending_; }
     bool hasPending() const { return pending_.has_value(); }
