@@ -327,6 +327,10 @@ TEST_F(IconikModelActionTest, AnActionWhileBusyIsRefusedAndNotKept) {
     model_->cancel();
     EXPECT_EQ(model_->status().toStdString(), "Cancelled.");
     EXPECT_FALSE(model_->shareReady());
+    // The abandoned request is dropped at once, and the late end of its task changes nothing.
+    EXPECT_TRUE(spinUntil([this] { return fake_.openConnections() == 0; }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(model_->status().toStdString(), "Cancelled.");
     EXPECT_TRUE(workspace_.opened.empty());
 }
 
