@@ -293,12 +293,9 @@ void IconikModel::verifyMapping() {
 
 QCoro::Task<void> IconikModel::verifyWork(std::string path, std::string assetID, Cancellation cancellation) {
     const PelkLink checked(path);
-    // Tasks are made before they are awaited: GCC 12 mishandles temporaries inside co_await.
-    QCoro::Task<IconikAsset> reading = client().asset(assetID, cancellation);
-    co_await std::move(reading);
+    co_await client().asset(assetID, cancellation);
     stayCurrent(cancellation);
-    QCoro::Task<std::vector<IconikFile>> listing = client().files(assetID, cancellation);
-    const std::vector<IconikFile> files = co_await std::move(listing);
+    const std::vector<IconikFile> files = co_await client().files(assetID, cancellation);
     stayCurrent(cancellation);
 
     QStringList entries;
@@ -330,8 +327,7 @@ QCoro::Task<void> IconikModel::verifyWork(std::string path, std::string assetID,
         co_return;
     }
     setCandidates({});
-    QCoro::Task<void> validation = validateMapping(list.front(), path, assetID, cancellation);
-    co_await std::move(validation);
+    co_await validateMapping(list.front(), path, assetID, cancellation);
 }
 
 void IconikModel::chooseMapping(const IconikMapping& chosen) {
@@ -345,8 +341,7 @@ void IconikModel::chooseMapping(const IconikMapping& chosen) {
 
 QCoro::Task<void> IconikModel::validateMapping(IconikMapping candidate, std::string path, std::string assetID,
                                                Cancellation cancellation) {
-    QCoro::Task<IconikAsset> lookup = client().lookup(path, candidate, cancellation);
-    const IconikAsset found = co_await std::move(lookup);
+    const IconikAsset found = co_await client().lookup(path, candidate, cancellation);
     stayCurrent(cancellation);
     if (lower(found.id) != lower(assetID)) throw IconikFailure(Text::wrongAsset);
     store(candidate);
@@ -437,8 +432,7 @@ void IconikModel::start(const IconikAction& action) {
 
 QCoro::Task<void> IconikModel::actionWork(IconikAction action, IconikMapping current,
                                           Cancellation cancellation) {
-    QCoro::Task<IconikAsset> lookup = client().lookup(action.path(), current, cancellation);
-    const IconikAsset asset = co_await std::move(lookup);
+    const IconikAsset asset = co_await client().lookup(action.path(), current, cancellation);
     stayCurrent(cancellation);
     setAssetID(text(asset.id));
     const Url page = assetURL(asset.id);
@@ -540,12 +534,10 @@ void IconikModel::createShare() {
 
 QCoro::Task<void> IconikModel::shareWork(std::string path, IconikMapping current, std::string assetID,
                                          IconikShareOptions options, Cancellation cancellation) {
-    QCoro::Task<IconikAsset> lookup = client().lookup(path, current, cancellation);
-    const IconikAsset found = co_await std::move(lookup);
+    const IconikAsset found = co_await client().lookup(path, current, cancellation);
     stayCurrent(cancellation);
     if (lower(found.id) != lower(assetID)) throw IconikFailure(Text::assetChanged);
-    QCoro::Task<Url> sharing = client().share(assetID, std::move(options), cancellation);
-    const Url url = co_await std::move(sharing);
+    const Url url = co_await client().share(assetID, std::move(options), cancellation);
     stayCurrent(cancellation);
     setShareReady(false);
     setPassword(QString());
