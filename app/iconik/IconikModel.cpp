@@ -67,6 +67,9 @@ QString messageOf(const std::exception_ptr& error) {
         return text(failure.message());
     } catch (const LinkError& failure) {
         return text(failure.errorDescription());
+    } catch (const IconikTransportError& transport) {
+        // The network stack's own description, as the desktop words it; the code is for diagnostics.
+        return transport.detail().empty() ? QString::fromUtf8(transport.what()) : text(transport.detail());
     } catch (const std::exception& other) {
         return QString::fromUtf8(other.what());
     } catch (...) {

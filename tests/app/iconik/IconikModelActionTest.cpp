@@ -125,6 +125,18 @@ TEST_F(IconikModelActionTest, OpenAndCopyAFile) {
     }
 }
 
+TEST_F(IconikModelActionTest, ALostConnectionIsReportedInTheNetworkStacksWords) {
+    readyWithShare();
+    FakeAnswer hangUp;
+    hangUp.hangUp = true;
+    fake_.answer("GET", storagePath(storage1), hangUp);
+    model_->run(IconikAction(Kind::open, clipPath));
+    settle();
+    EXPECT_TRUE(model_->isError());
+    EXPECT_EQ(model_->status(), QStringLiteral("Connection closed"));
+    EXPECT_TRUE(workspace_.opened.empty());
+}
+
 TEST_F(IconikModelActionTest, CopyAgainRetriesWithoutANewRequest) {
     readyWithShare();
     pasteboard_.refuseWrites = true;
