@@ -224,7 +224,7 @@ void AppModel::connect(std::optional<PelkLink> thenReveal) {
     mountTimer_ = services_.scheduler.repeat(pollInterval, [this] { pollConnection(); });
     const quint64 wait = ++connectAttempt_;
     QPointer<AppModel> self(this);
-    services_.workspace.open(NAS::connectionURL(), [self, wait](bool accepted) {
+    services_.workspace.connect(NAS::connectionURL(), [self, wait](bool accepted) {
         // Only a refusal of the wait still running counts; the mount may already be there.
         if (!self || accepted || self->connectAttempt_ != wait || !self->mountTimer_) return;
         self->stopWaiting();

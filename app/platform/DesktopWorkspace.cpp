@@ -46,7 +46,12 @@ QUrl DesktopWorkspace::parentFolder(const QUrl& item) {
     return folder.isEmpty() ? item : folder;
 }
 
-void DesktopWorkspace::open(const Url& location, std::function<void(bool)> done) {
+bool DesktopWorkspace::open(const Url& url) {
+    const QUrl target = toQUrl(url);
+    return target.isValid() && openUrl_(target);
+}
+
+void DesktopWorkspace::connect(const Url& location, std::function<void(bool)> done) {
     const QUrl target = toQUrl(location);
     if (!target.isValid()) {
         done(false);

@@ -29,7 +29,8 @@ class DesktopWorkspace : public Workspace {
     // forward; none sends an empty one.
     void setStartupId(std::function<QString()> take) { startupId_ = std::move(take); }
 
-    void open(const Url& location, std::function<void(bool accepted)> done) override;
+    bool open(const Url& url) override;
+    void connect(const Url& location, std::function<void(bool accepted)> done) override;
     void reveal(const Url& item) override;
 
     static QUrl toQUrl(const Url& url);

@@ -8,16 +8,20 @@
 
 namespace pelk::test {
 
-// Records what would have been opened and revealed. Answers an open at once with `acceptsOpen`, or,
-// with `answersLater`, keeps the answer for the test to give.
+// Records what would have been opened, connected and revealed. Answers a connection at once with
+// `acceptsConnect`, or, with `answersLater`, keeps the answer for the test to give.
 class FakeWorkspace final : public Workspace {
   public:
-    void open(const Url& url, std::function<void(bool)> done) override {
+    bool open(const Url& url) override {
         opened.push_back(url.string());
+        return acceptsOpen;
+    }
+    void connect(const Url& location, std::function<void(bool)> done) override {
+        connected.push_back(location.string());
         if (answersLater)
             pendingAnswers.push_back(std::move(done));
         else
-            done(acceptsOpen);
+            done(acceptsConnect);
     }
     void reveal(const Url& item) override { revealed.push_back(item.string()); }
 
@@ -29,9 +33,11 @@ class FakeWorkspace final : public Workspace {
     }
 
     bool acceptsOpen = true;
+    bool acceptsConnect = true;
     bool answersLater = false;
     std::vector<std::function<void(bool)>> pendingAnswers;
     std::vector<std::string> opened;
+    std::vector<std::string> connected;
     std::vector<std::string> revealed;
 };
 

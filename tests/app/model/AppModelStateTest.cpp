@@ -98,7 +98,7 @@ const StateCase stateCases[] = {
     {"MountOnTheTenthTickReveals",
      [](ModelRig& rig) {
          openUnmounted(rig, 0);
-         EXPECT_EQ(rig.workspace.opened, std::vector<std::string>{NAS::connectionURL().string()});
+         EXPECT_EQ(rig.workspace.connected, std::vector<std::string>{NAS::connectionURL().string()});
          rig.advance(9s);
          EXPECT_EQ(rig.model->status(), waiting);
          EXPECT_TRUE(rig.model->busy());
@@ -135,13 +135,13 @@ const StateCase stateCases[] = {
      [](ModelRig& rig) {
          rig.model->connect(std::nullopt);
          rig.model->connect(std::nullopt);
-         EXPECT_EQ(rig.workspace.opened.size(), 1u);
+         EXPECT_EQ(rig.workspace.connected.size(), 1u);
          EXPECT_EQ(rig.scheduler.runningTimers(), 1u);
      },
      {waiting, false, true, {}, 0}},
     {"WorkspaceRefusingTheConnectionURL",
      [](ModelRig& rig) {
-         rig.workspace.acceptsOpen = false;
+         rig.workspace.acceptsConnect = false;
          rig.model->connect(PelkLink("Projects/Cut 3.mov"));
          EXPECT_EQ(rig.scheduler.runningTimers(), 0u);
      },
@@ -198,7 +198,7 @@ const StateCase stateCases[] = {
          EXPECT_EQ(rig.model->status(), gateBusy);
          rig.model->connect(std::nullopt);
          EXPECT_EQ(rig.model->status(), gateBusy);
-         EXPECT_TRUE(rig.workspace.opened.empty());
+         EXPECT_TRUE(rig.workspace.connected.empty());
          rig.dispatch.finishBackground();  // the late result is dropped
      },
      {gateBusy, true, false, {}, 1}},
@@ -346,7 +346,7 @@ TEST(AppModel, ConnectAlertAnsweredAfterTheModelIsGone) {
     rig.model->openLink(ModelRig::link("Projects/Cut 3.mov"));
     rig.model.reset();
     rig.alert.answer(0);
-    EXPECT_TRUE(rig.workspace.opened.empty());
+    EXPECT_TRUE(rig.workspace.connected.empty());
 }
 
 }  // namespace

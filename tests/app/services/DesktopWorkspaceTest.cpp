@@ -44,6 +44,20 @@ struct Opened {
 
 const Url item = Url::fromFilePath("/mnt/PELK-NAS-1/Projects/Cut 3.mov");
 
+// A web page goes to the desktop's opener as written, and its refusal is reported; the file manager is
+// not asked.
+TEST(DesktopWorkspace, OpenHandsAPageToTheDesktopsOpener) {
+    const Url page = *Url::parse("https://app.iconik.io/asset/0a1b?x=a%2Bb");
+    Opened opened;
+    DesktopWorkspace workspace(QDBusConnection(QStringLiteral("none")), opened.opener());
+    EXPECT_TRUE(workspace.open(page));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.front().toString(QUrl::FullyEncoded), QString::fromStdString(page.string()));
+
+    DesktopWorkspace refusing(QDBusConnection(QStringLiteral("none")), [](const QUrl&) { return false; });
+    EXPECT_FALSE(refusing.open(page));
+}
+
 TEST(DesktopWorkspace, RevealAsksTheFileManagerOverDBus) {
     PrivateBus bus;
     ASSERT_TRUE(bus.isRunning());
@@ -129,7 +143,7 @@ const Url share = *Url::parse("smb://pelk-nas/PELK-NAS-1");
 // The answer of one open, once it has come.
 std::optional<bool> connectTo(DesktopWorkspace& workspace) {
     std::optional<bool> answer;
-    workspace.open(share, [&answer](bool accepted) { answer = accepted; });
+    workspace.connect(share, [&answer](bool accepted) { answer = accepted; });
     QDeadlineTimer deadline(10000);
     while (!answer && !deadline.hasExpired()) QTest::qWait(10);
     return answer;

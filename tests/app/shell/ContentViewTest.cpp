@@ -166,8 +166,8 @@ TEST(ContentView, ButtonsCallTheirOperations) {
              return r.model.status() == QStringLiteral("Copy a Pelk Link first, then try again.");
          }},
         {"openSettings", [](ViewRig& r) { return r.fakes.extension.managementShown == 1; }},
-        {"test", [](ViewRig& r) { return r.model.isError() && r.fakes.workspace.opened.empty(); }},
-        {"connect", [](ViewRig& r) { return r.model.busy() && r.fakes.workspace.opened.size() == 1; }},
+        {"test", [](ViewRig& r) { return r.model.isError() && r.fakes.workspace.connected.empty(); }},
+        {"connect", [](ViewRig& r) { return r.model.busy() && r.fakes.workspace.connected.size() == 1; }},
         {"iconik", [](ViewRig&) { return true; }},  // no iconik window yet: it must simply do nothing
     };
     for (const Case& c : cases) {

@@ -55,7 +55,7 @@ TEST_P(Screenshot, MainWindowIsSavedWithTheAppearanceBackground) {
             model.copyItem(fakes.file("Projects/" + longName));
             break;
         case State::error:
-            fakes.workspace.acceptsOpen = false;
+            fakes.workspace.acceptsConnect = false;
             model.connect(std::nullopt);
             ASSERT_TRUE(model.isError());
             break;

@@ -97,7 +97,7 @@ TEST(WindowShape, LongNameIsElidedInTheMiddleWithTheRowInPlace) {
 TEST(WindowShape, LongErrorStaysInsideTheStatusCard) {
     WindowRig rig;
     const QSize before = rig.shownSize();
-    rig.fakes.workspace.acceptsOpen = false;
+    rig.fakes.workspace.acceptsConnect = false;
     rig.model.connect(std::nullopt);
     ASSERT_TRUE(rig.model.isError());
     ASSERT_GT(rig.model.status().size(), 100);
