@@ -55,7 +55,10 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
         QTest::qWait(100);
         const QString tree =
             run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display);
-        const auto match = QRegularExpression(QStringLiteral(R"((0x[0-9a-f]+) "Pelk Link":)")).match(tree);
+        // Qt also keeps a hidden 1×1 helper window under the application's name: take the one with a class.
+        const auto match =
+            QRegularExpression(QStringLiteral(R"((0x[0-9a-f]+) "Pelk Link": \("[^"]+" "[^"]+"\))"))
+                .match(tree);
         if (match.hasMatch()) window = match.captured(1);
     }
     ASSERT_FALSE(window.isEmpty()) << "no window titled Pelk Link";
