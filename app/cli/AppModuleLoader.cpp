@@ -33,9 +33,7 @@ std::vector<std::string> candidates() {
     return paths;
 }
 
-}  // namespace
-
-int runApplication(int argc, char** argv) {
+int run(const char* symbol, int argc, char** argv) {
     std::string errors;
     for (const auto& path : candidates()) {
         if (access(path.c_str(), F_OK) != 0) continue;
@@ -44,7 +42,7 @@ int runApplication(int argc, char** argv) {
             std::fprintf(stderr, "Pelk Link could not load its application module: %s\n", dlerror());
             return 1;
         }
-        auto entry = reinterpret_cast<PelkApplicationMain>(dlsym(module, PELK_APP_ENTRY_SYMBOL));
+        auto entry = reinterpret_cast<PelkApplicationMain>(dlsym(module, symbol));
         if (!entry) {
             std::fprintf(stderr, "Pelk Link’s application module %s is broken: it has no entry point.\n",
                          path.c_str());
@@ -56,6 +54,16 @@ int runApplication(int argc, char** argv) {
     std::fprintf(stderr, "Pelk Link could not find its application module (%s). Reinstall Pelk Link.\n",
                  PELK_APP_MODULE_FILE);
     return 1;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    return run(PELK_APP_ENTRY_SYMBOL, argc, argv);
+}
+
+int runIconikCheck(int argc, char** argv) {
+    return run(PELK_ICONIK_CHECK_SYMBOL, argc, argv);
 }
 
 }  // namespace pelk::AppModuleLoader

@@ -56,6 +56,7 @@ int listMounts() {
 int main(int argc, char** argv) {
     if (argc < 2) return AppModuleLoader::runApplication(argc, argv);
     std::string_view option = argv[1];
+    if (option == "--iconik-check" && argc == 4) return AppModuleLoader::runIconikCheck(argc, argv);
     if (option == "--link" && argc == 3) return createLink(argv[2]);
     if (option == "--resolve" && argc == 3) return resolveLink(argv[2]);
     if (option == "--mounts") return listMounts();

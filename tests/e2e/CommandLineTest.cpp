@@ -88,7 +88,8 @@ TEST(CommandLineUsage, ArgumentsThatMatchNoFlowPrintTheUsageText) {
         {"--LINK", "a"},
         {"--iconik-check", "a"},
         {"--iconik-check", "a", "b", "c"},
-        {"--iconik-check", "a", "b"},
+        {"x", "--iconik-check", "a", "b"},
+        {"--ICONIK-CHECK", "a", "b"},
         {"-"},
         {""},
     };
