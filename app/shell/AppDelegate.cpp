@@ -27,6 +27,22 @@
 #include <utility>
 
 namespace pelk {
+namespace {
+
+// The host of a URL text, also of one our parser refuses further on ("pelklink://iconik?path=%zz"): the
+// authority after "scheme://", without user and port. None without "//".
+std::optional<std::string> hostOf(const std::string& text) {
+    if (const std::optional<Url> url = Url::parse(text)) return url->components().host;
+    const std::size_t colon = text.find("://");
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    if (text.find_first_of("/?#") < colon) return std::nullopt;
+    std::string authority = text.substr(colon + 3, text.find_first_of("/?#", colon + 3) - (colon + 3));
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (const std::size_t port = authority.find(':'); port != std::string::npos) authority.erase(port);
+    return authority;
+}
+
+}  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<DesktopAppServices>(), parent) {}
 
@@ -187,10 +203,9 @@ void AppDelegate::open(const QStringList& urls) {
     installShowWindow();
     if (urls.size() != 1) return;
     const QString& text = urls.front();
-    const std::optional<Url> url = Url::parse(text.toStdString());
     // Exact comparison on the URL as sent: a host spelt "ICONIK" is no iconik action. The iconik
     // model decodes the rest and reports its faults in its own window.
-    if (url && url->components().host == "iconik") {
+    if (hostOf(text.toStdString()) == "iconik") {
         showIconik();
         iconik_->handle(text);
         return;
