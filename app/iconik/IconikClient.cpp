@@ -93,11 +93,16 @@ QCoro::Task<QByteArray> IconikClient::request(Url url, QByteArray method, std::o
         }
         if (body) request.body = QByteArray::fromStdString(*body);
         request.timeout = requestTimeout;
+        // A share request that may have landed is never repeated, not even by the transport.
+        request.sendOnce = !read;
 
+        // Named, not a conditional temporary: GCC 12 destroys those twice inside co_await.
+        Cancellation transferCancellation;
+        if (read) transferCancellation = cancellation;
         IconikResponse response;
         try {
             // Once sent, a share request is never taken back: its outcome must be reported.
-            response = co_await http_.perform(std::move(request), read ? cancellation : Cancellation());
+            response = co_await http_.perform(std::move(request), std::move(transferCancellation));
         } catch (const IconikTransportError&) {
             if (read) dropIfCancelled(cancellation);
             throw;

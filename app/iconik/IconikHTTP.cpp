@@ -1,6 +1,7 @@
 #include "app/iconik/IconikHTTP.h"
 
 #include "app/iconik/IconikMessages.h"
+#include "app/iconik/IconikSendOnceBody.h"
 
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikTransportError.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* unexpectedResponse = IconikMessages::unexpectedResponse;
 
 // How Qt's transfer errors read in the URL loading numbering. Anything not listed is `unknown`.
-constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError::Code>, 14> transportCodes{{
+constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError::Code>, 15> transportCodes{{
     {QNetworkReply::OperationCanceledError, IconikTransportError::cancelled},
     {QNetworkReply::TimeoutError, IconikTransportError::timedOut},
     {QNetworkReply::HostNotFoundError, IconikTransportError::cannotFindHost},
@@ -40,6 +41,8 @@ constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError
     {QNetworkReply::ProtocolInvalidOperationError, IconikTransportError::badServerResponse},
     {QNetworkReply::SslHandshakeFailedError, IconikTransportError::secureConnectionFailed},
     {QNetworkReply::ProxyTimeoutError, IconikTransportError::timedOut},
+    // A send-once request whose connection closed before any answer.
+    {QNetworkReply::ContentReSendError, IconikTransportError::networkConnectionLost},
 }};
 
 IconikTransportError::Code transportCode(QNetworkReply::NetworkError error) {
@@ -67,8 +70,9 @@ struct Transfer {
 }  // namespace
 
 IconikHTTP& IconikHTTP::shared() {
-    static IconikHTTP instance{Settings{}};
-    return instance;
+    // Never destroyed: its network objects must not outlive the application object at exit.
+    static IconikHTTP* const instance = new IconikHTTP(Settings{});
+    return *instance;
 }
 
 IconikHTTP::IconikHTTP(Settings settings) : settings_(std::move(settings)) {}
@@ -104,10 +108,19 @@ QCoro::Task<IconikResponse> IconikHTTP::perform(IconikRequest request,
     if (!settings_.trustedCAs.isEmpty()) tls.setCaCertificates(settings_.trustedCAs);
     prepared.setSslConfiguration(tls);
 
+    IconikSendOnceBody* once = nullptr;
+    if (request.sendOnce) {
+        once = new IconikSendOnceBody(request.body);
+        prepared.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        prepared.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        manager().sendCustomRequest(prepared, request.method, request.body),
+        once ? manager().sendCustomRequest(prepared, request.method, once)
+             : manager().sendCustomRequest(prepared, request.method, request.body),
         [](QNetworkReply* r) { r->deleteLater(); });
     QNetworkReply* raw = reply.get();
+    // Not the reply's child: Qt's reader of the body outlives the reply's children.
+    if (once) QObject::connect(raw, &QObject::destroyed, once, &QObject::deleteLater);
     auto transfer = std::make_shared<Transfer>();
 
     auto stop = [raw, transfer](Stop why) {

@@ -126,11 +126,11 @@ void IconikLoopback::accept(QTcpServer* listener) {
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { receive(id); });
         // A peer that closes or fails before a full head is dropped; answered sockets are no longer
-        // in `connections_` and only go away.
-        connect(socket, &QTcpSocket::disconnected, this, [this, id, socket] {
+        // in `connections_` and only go away, even after this object.
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] {
             if (connections_.count(id) != 0) drop(id);
-            socket->deleteLater();
         });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::errorOccurred, this, [this, id] {
             if (connections_.count(id) != 0) drop(id);
         });
@@ -178,6 +178,8 @@ void IconikLoopback::handle(const QUuid& id) {
 }
 
 void IconikLoopback::reply(QTcpSocket* socket, const QByteArray& bytes) {
+    // The answer outlives the sign-in that it ends: the socket deletes itself once closed.
+    socket->setParent(nullptr);
     socket->write(bytes);
     // Closes once everything written has gone out.
     socket->disconnectFromHost();

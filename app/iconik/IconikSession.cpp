@@ -226,7 +226,15 @@ QCoro::Task<void> IconikSession::refresh(IconikWaiter<IconikTokens> flight, Icon
         if (!self || generation_ != started) throw IconikCancelled();
         const IconikTokens fresh = tokensFrom(response);
         co_await store_.write(fresh);
-        if (!self || generation_ != started) throw IconikCancelled();
+        if (!self) throw IconikCancelled();
+        if (generation_ != started) {
+            // Signed out while saving: the sign-out's delete may have run before this save landed.
+            try {
+                co_await store_.deleteItem();
+            } catch (...) {
+            }
+            throw IconikCancelled();
+        }
         tokens_ = fresh;
         refreshTask_.reset();
         refreshCancellation_.reset();

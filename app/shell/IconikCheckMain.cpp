@@ -61,10 +61,8 @@ int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QtScheduler scheduler;
     IconikKeychain keychain;
-    // This process's only transport, gone before the application object is.
-    IconikHTTP http{IconikHTTP::Settings{}};
-    IconikSession session(http, keychain, scheduler, {});
-    IconikClient client(session, http);
+    IconikSession session(IconikHTTP::shared(), keychain, scheduler, {});
+    IconikClient client(session, IconikHTTP::shared());
 
     IconikCheck::Outcome outcome{1, {}, {}};
     // Started from the running loop, so that even a check that ends at once ends the loop.

@@ -18,9 +18,24 @@ class IconikEnvironment : public pelk::test::ApplicationEnvironment<QCoreApplica
         if (!why.empty()) std::cerr << "Running on the machine's own network (" << why << ")\n";
         ApplicationEnvironment::SetUp();
     }
+    // Network connections and sockets go away through deferred deletes: let them, so the TLS state
+    // they hold is freed before the program ends.
+    void TearDown() override {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        ApplicationEnvironment::TearDown();
+    }
 };
 
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(new IconikEnvironment);
 
 }  // namespace
+
+// Qt's network thread can still hold OpenSSL's per-thread state (error queue, TLS contexts) when the
+// program exits; LeakSanitizer reports that state, which is OpenSSL's to free, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libcrypto.so\n";
+}

@@ -416,7 +416,10 @@ TEST_F(IconikClientTest, ShareFailuresAllWarnThatAShareMayExist) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake_.answer("POST", sharePath, c.answer);
+        const std::size_t before = fake_.requestsTo(sharePath).size();
         EXPECT_EQ(outcome(TaskProbe(client_.share(assetID, options_))), c.expected);
+        // Sent once, even when the connection dropped before any answer.
+        EXPECT_EQ(fake_.requestsTo(sharePath).size() - before, 1u);
     }
 
     // The payload is judged before anything else.
@@ -441,6 +444,8 @@ TEST_F(IconikClientTest, CancellingDropsAReadButNeverASentShare) {
     ASSERT_TRUE(pelk::test::spinUntil([&] { return fake_.requests().size() == 1; }));
     readCancel->cancel();
     EXPECT_EQ(outcome(read), "cancelled");
+    // The share starts on a connection of its own, not on the one the cancel is closing.
+    ASSERT_TRUE(pelk::test::spinUntil([&] { return fake_.openConnections() == 0; }));
 
     auto shareCancel = std::make_shared<IconikCancellation>();
     auto share = TaskProbe(client_.share(assetID, options_, shareCancel));

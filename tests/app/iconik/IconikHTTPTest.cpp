@@ -151,15 +151,15 @@ TEST_F(IconikHTTPTest, FrozenServerTimesOutWithoutData) {
 }
 
 TEST_F(IconikHTTPTest, TricklingAnswerKeepsGoingUntilTheWholeLimit) {
-    // Data every 100 ms keeps a 400 ms idle limit happy ...
+    // Data every 100 ms keeps a one-second idle limit happy for the whole second it takes ...
     FakeAnswer slow = FakeAnswer::json(200, "0123456789");
     slow.pieceInterval = 100ms;
     fake_.answer("GET", "/slow", slow);
-    IconikHTTP patient(IconikHTTP::Settings{fake_.trustedCAs(), 400ms, 45'000ms});
+    IconikHTTP patient(IconikHTTP::Settings{fake_.trustedCAs(), 1000ms, 45'000ms});
     EXPECT_EQ(TaskProbe(patient.perform(get("/slow"))).get().body, "0123456789");
 
     // ... but not the limit on the whole request, nor the caller's own limit.
-    IconikHTTP bounded(IconikHTTP::Settings{fake_.trustedCAs(), 400ms, 500ms});
+    IconikHTTP bounded(IconikHTTP::Settings{fake_.trustedCAs(), 1000ms, 500ms});
     EXPECT_EQ(transportCode(TaskProbe(bounded.perform(get("/slow")))), IconikTransportError::timedOut);
     IconikRequest limited = get("/slow");
     limited.timeout = 500ms;

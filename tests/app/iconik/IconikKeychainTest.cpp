@@ -1,13 +1,19 @@
 // The keychain against a real GNOME Keyring on a private bus, and against a bus without any Secret
 // Service.
 #include "app/iconik/IconikKeychain.h"
+#include "app/iconik/IconikSession.h"
 #include "core/iconik/IconikFailure.h"
+#include "tests/support/FakeScheduler.h"
 #include "tests/support/Process.h"
+#include "tests/support/qt/FakeIconikService.h"
 #include "tests/support/qt/PrivateBus.h"
 #include "tests/support/qt/TaskProbe.h"
 #include "tests/support/qt/TestKeyring.h"
 
 #include <QCoreApplication>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +106,44 @@ TEST_F(IconikKeychainTest, WritesReadsReplacesAndDeletesOneItem) {
     TaskProbe(keychain_.deleteItem()).get();
 }
 
+// The whole sign-in, from the browser's redirect to the item the desktop's own tool reads back.
+TEST_F(IconikKeychainTest, SignInKeepsTheTokensInTheKeyring) {
+    pelk::test::FakeIconikService iconik;
+    iconik.answer(
+        "POST", "/API/auth/v1/oauth/token/",
+        pelk::test::FakeAnswer::json(
+            200, R"({"access_token":"A","refresh_token":"R","expires_in":3600,"token_type":"bearer"})"));
+    pelk::IconikHTTP http(pelk::IconikHTTP::Settings{iconik.trustedCAs(), 10'000ms, 20'000ms});
+    pelk::test::FakeScheduler scheduler;
+    QTcpSocket browser;
+    pelk::IconikSession::Options options;
+    options.origin = iconik.origin();
+    options.openBrowser = [&browser](const QUrl& url) {
+        const QByteArray state = QUrlQuery(url).queryItemValue(QStringLiteral("state")).toUtf8();
+        QTimer::singleShot(0, [&browser, state] {
+            browser.connectToHost(QHostAddress::LocalHost, pelk::IconikLoopback::port);
+            browser.write("GET /iconik/callback?code=c&state=" + state +
+                          " HTTP/1.1\r\nHost: localhost:49183\r\n\r\n");
+        });
+        return true;
+    };
+    pelk::IconikSession session(http, keychain_, scheduler, options);
+
+    TaskProbe(session.signIn()).get();
+
+    const auto lookup =
+        secretTool({"lookup", "service", IconikKeychain::service(), "account", IconikKeychain::account()});
+    ASSERT_EQ(lookup.status, 0) << lookup.err;
+    EXPECT_EQ(IconikTokens::fromRecord(lookup.out).access, "A");
+    EXPECT_EQ(IconikTokens::fromRecord(lookup.out).refresh, "R");
+
+    // A new session, as at the next start, finds the sign-in; signing out removes the item.
+    pelk::IconikSession next(http, keychain_, scheduler, options);
+    EXPECT_EQ(TaskProbe(next.accessToken()).get(), "A");
+    TaskProbe(next.signOut()).get();
+    EXPECT_EQ(storedItems(), 0);
+}
+
 TEST_F(IconikKeychainTest, ItemStoredUnderAnotherSchemaIsReplacedNotDuplicated) {
     const IconikTokens old = tokens("old");
     ASSERT_EQ(secretTool({"store", "--label=old", "service", IconikKeychain::service(), "account",
@@ -116,7 +160,8 @@ TEST_F(IconikKeychainTest, ItemStoredUnderAnotherSchemaIsReplacedNotDuplicated) 
 }
 
 TEST_F(IconikKeychainTest, LockedKeyringIsAFailureNotASignOut) {
-    write(keychain_, tokens("locked"));
+    const IconikTokens locked = tokens("locked");
+    write(keychain_, locked);
     ASSERT_TRUE(keyring_.lock());
 
     EXPECT_EQ(failure(TaskProbe(keychain_.read())),
@@ -125,7 +170,7 @@ TEST_F(IconikKeychainTest, LockedKeyringIsAFailureNotASignOut) {
               "Couldn’t save iconik sign-in in the keyring (-25308). Please sign in again.");
 
     ASSERT_TRUE(keyring_.unlock());
-    EXPECT_EQ(read(keychain_), tokens("locked"));
+    EXPECT_EQ(read(keychain_), locked);
 }
 
 TEST_F(IconikKeychainTest, GarbledRecordIsADecodingError) {

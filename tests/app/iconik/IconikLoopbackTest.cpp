@@ -212,6 +212,7 @@ TEST_F(IconikLoopbackTest, PeersOtherThanLoopbackGetNoBytes) {
     EXPECT_EQ(stranger.answer(), QByteArray());
     EXPECT_FALSE(probe.done());
     loopback_->cancel();
+    EXPECT_EQ(failure<IconikCancelled>(probe), "cancelled");
 }
 
 TEST_F(IconikLoopbackTest, IPv6LoopbackReachesTheSameSignIn) {

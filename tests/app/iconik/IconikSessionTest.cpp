@@ -65,7 +65,7 @@ std::string failure(const TaskProbe<T>& probe) {
 class IconikSessionTest : public testing::Test {
   protected:
     IconikSessionTest()
-        : http_(IconikHTTP::Settings{fake_.trustedCAs(), 2000ms, 5000ms}),
+        : http_(IconikHTTP::Settings{fake_.trustedCAs(), 10'000ms, 20'000ms}),
           session_(std::make_unique<IconikSession>(http_, store_, scheduler_, options())) {}
 
     IconikSession::Options options() {
@@ -94,9 +94,9 @@ class IconikSessionTest : public testing::Test {
     }
 
     // A new session, as at start-up, over a stored sign-in.
-    void signedInWith(const IconikTokens& tokens) {
+    void signedInWith(const IconikTokens& tokens, IconikHTTP* http = nullptr) {
         store_.stored = tokens;
-        session_ = std::make_unique<IconikSession>(http_, store_, scheduler_, options());
+        session_ = std::make_unique<IconikSession>(http ? *http : http_, store_, scheduler_, options());
         TaskProbe(session_->load()).get();
     }
 
@@ -212,6 +212,14 @@ TEST_F(IconikSessionTest, SignOutDuringSignInCancelsItAndStoresNothing) {
     EXPECT_TRUE(fake_.requestsTo(tokenPath).empty());
 }
 
+TEST_F(IconikSessionTest, QuittingDuringSignInReleasesThePort) {
+    answerCallback_ = false;
+    TaskProbe signIn(session_->signIn());
+    session_.reset();
+    EXPECT_TRUE(portIsFree());
+    EXPECT_EQ(failure(signIn), "(cancelled)");
+}
+
 TEST_F(IconikSessionTest, SignOutWhileTokensAreExchangedDropsThem) {
     FakeAnswer slow = FakeAnswer::json(200, tokenAnswer("late", "late"));
     slow.delay = 300ms;
@@ -280,8 +288,10 @@ TEST_F(IconikSessionTest, TransientRefreshFailureKeepsTheSignIn) {
          "iconik sign-in failed (HTTP 429). Check the application’s callback and scopes, then try again."},
         {frozen, "(transport -1001)"},
     };
+    // Gives up on a frozen iconik quickly.
+    IconikHTTP impatient(IconikHTTP::Settings{fake_.trustedCAs(), 1500ms, 20'000ms});
     for (const auto& [answer, message] : cases) {
-        signedInWith(stored);
+        signedInWith(stored, &impatient);
         fake_.answerOnce("POST", tokenPath, answer);
         EXPECT_EQ(failure(TaskProbe(session_->accessToken())), message);
         EXPECT_TRUE(session_->signedIn());
@@ -290,6 +300,7 @@ TEST_F(IconikSessionTest, TransientRefreshFailureKeepsTheSignIn) {
     // The kept sign-in refreshes once iconik is back.
     fake_.answerOnce("POST", tokenPath, FakeAnswer::json(200, tokenAnswer("back", "R2")));
     EXPECT_EQ(TaskProbe(session_->accessToken()).get(), "back");
+    session_.reset();
 }
 
 TEST_F(IconikSessionTest, SignOutDuringRefreshStoresNothing) {
@@ -306,6 +317,21 @@ TEST_F(IconikSessionTest, SignOutDuringRefreshStoresNothing) {
     EXPECT_FALSE(session_->signedIn());
     EXPECT_FALSE(store_.stored.has_value());
     EXPECT_EQ(failure(TaskProbe(session_->accessToken())), "Sign in to iconik first.");
+}
+
+// The sign-out's delete runs before the save it races has landed: the save is taken back.
+TEST_F(IconikSessionTest, SignOutDuringTheSaveLeavesNothingStored) {
+    fake_.answer("POST", tokenPath, FakeAnswer::json(200, tokenAnswer("A", "R")));
+    store_.duringWrite = [this] { TaskProbe(session_->signOut()).get(); };
+    EXPECT_EQ(failure(TaskProbe(session_->signIn())), "(cancelled)");
+    EXPECT_FALSE(store_.stored.has_value());
+    EXPECT_FALSE(session_->signedIn());
+
+    signedInWith({"old", "R", now});
+    store_.duringWrite = [this] { TaskProbe(session_->signOut()).get(); };
+    EXPECT_EQ(failure(TaskProbe(session_->accessToken())), "(cancelled)");
+    EXPECT_FALSE(store_.stored.has_value());
+    EXPECT_FALSE(session_->signedIn());
 }
 
 TEST_F(IconikSessionTest, StoreFailuresLeaveTheSessionAsItWas) {

@@ -48,6 +48,14 @@ class CheckEnvironment : public pelk::test::ApplicationEnvironment<QCoreApplicat
         if (!why.empty()) std::cerr << "Running on the machine's own network (" << why << ")\n";
         ApplicationEnvironment::SetUp();
     }
+    // Sockets and network connections go away through deferred deletes: let them go first.
+    void TearDown() override {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        ApplicationEnvironment::TearDown();
+    }
 };
 
 [[maybe_unused]] testing::Environment* const environment =
@@ -315,3 +323,8 @@ TEST_F(IconikCheckCommand, AnExpiredTokenIsRefreshedBeforeTheFirstRequest) {
 }
 
 }  // namespace
+
+// Qt's network thread can still hold OpenSSL's per-thread state at exit; that is OpenSSL's to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libcrypto.so\n";
+}

@@ -3,8 +3,10 @@
 #include "app/iconik/IconikTokenStore.h"
 #include "core/iconik/IconikFailure.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelk::test {
 
@@ -14,6 +16,8 @@ class FakeTokenStore final : public IconikTokenStore {
     std::optional<IconikTokens> stored;
     std::string readFailure, writeFailure, deleteFailure;  // thrown as IconikFailure when set
     int reads = 0, writes = 0, deletes = 0;
+    // Runs while a write is under way, before it lands: a test's way into the middle of a save.
+    std::function<void()> duringWrite;
 
     QCoro::Task<std::optional<IconikTokens>> read() override {
         ++reads;
@@ -25,6 +29,7 @@ class FakeTokenStore final : public IconikTokenStore {
     QCoro::Task<void> write(IconikTokens tokens) override {
         ++writes;
         if (!writeFailure.empty()) throw IconikFailure(writeFailure);
+        if (duringWrite) std::exchange(duringWrite, {})();
         stored = std::move(tokens);
         co_return;
     }
