@@ -133,6 +133,19 @@ TEST_F(IconikViewControls, EachShowingReadsTheSignInAgain) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Pelk Link + iconik"));
 }
 
+TEST_F(IconikViewControls, StaysLightOnADarkDesktop) {
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(ContentTheme::make(true).palette());
+    open(false, false);
+    QApplication::processEvents();
+    const QImage image = window_->grab().toImage();
+    QApplication::setPalette(desktop);
+    EXPECT_EQ(image.pixelColor(3, 3).rgb(), ContentTheme::make(false).snow.rgb());
+    const QColor text = find<QLabel>("account")->palette().color(QPalette::WindowText);
+    EXPECT_LT(text.lightness(), 128) << "dark text on the light page";
+    EXPECT_GT(find<QLineEdit>("sampleAsset")->palette().color(QPalette::Base).lightness(), 200);
+}
+
 // Pictures of the iconik window for a person to look at, in the build folder's screenshots/.
 QString screenshotFolder() {
     const QString folder = QStringLiteral(PELK_BINARY_DIR "/../screenshots");
