@@ -50,6 +50,10 @@ struct Case {
     Seen expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class IconikViewState : public IconikViewRig, public testing::WithParamInterface<Case> {
   protected:
     Seen seen() {
