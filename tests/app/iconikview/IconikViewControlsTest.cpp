@@ -133,6 +133,23 @@ TEST_F(IconikViewControls, EachShowingReadsTheSignInAgain) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Pelk Link + iconik"));
 }
 
+TEST_F(IconikViewControls, CancelEndsTheSignInAndTheLineSaysSo) {
+    open(false, false);
+    find<QPushButton>("signInOut")->click();
+    ASSERT_TRUE(spinUntil([this] { return browserOpened_ == 1; }));
+    QApplication::processEvents();
+    ASSERT_TRUE(shown("cancel"));
+    EXPECT_EQ(find<QLabel>("iconikStatus")->text(), QStringLiteral("Finish signing in in your browser…"));
+    find<QPushButton>("cancel")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(model_->busy());
+    EXPECT_EQ(find<QLabel>("iconikStatus")->text(), QStringLiteral("Cancelled."));
+    EXPECT_FALSE(shown("cancel"));
+    EXPECT_FALSE(shown("progress"));
+    EXPECT_EQ(find<SymbolView>("statusSymbol")->symbol(), "info.circle");
+    EXPECT_TRUE(usable("signInOut"));
+}
+
 TEST_F(IconikViewControls, StaysLightOnADarkDesktop) {
     const QPalette desktop = QApplication::palette();
     QApplication::setPalette(ContentTheme::make(true).palette());
