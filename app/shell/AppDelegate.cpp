@@ -186,6 +186,9 @@ void AppDelegate::showIconik() {
     activationPolicy_ = ActivationPolicy::regular;
     if (!iconikWindow_) {
         iconikWindow_ = new IconikWindow(*iconik_);
+        // Ctrl+Q and the edit commands work here as in the main window.
+        iconikWindow_->addActions(applicationMenu_.actions());
+        iconikWindow_->addActions(editMenu_.actions());
         connect(iconikWindow_, &IconikWindow::closing, this, [this] { windowWillClose(iconikWindow_); });
         addWindow(iconikWindow_);
         iconikWindow_->centre();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -214,6 +215,10 @@ TEST_F(AppDelegateTest, TrayItemAndMainWindowButtonBringBackTheSameIconikWindow)
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Pelk Link + iconik"));
     EXPECT_EQ(first->minimumSize(), first->maximumSize()) << "the window is not resizable";
     EXPECT_FALSE(windowShown());
+    const QList<QAction*> actions = first->actions();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](QAction* action) {
+        return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q);
+    })) << "Quit works from the iconik window";
 
     // Its state survives a close: a collapsed mapping section stays collapsed.
     first->view()->setShowMapping(false);
