@@ -119,4 +119,50 @@ inline QString aboutVersion(const QString& version, const QString& build) {
     return QStringLiteral("Version %1 (%2)").arg(version, build);
 }
 
+// The iconik window.
+inline const QString iconikTitle = QStringLiteral("Pelk Link + iconik");
+inline const QString iconikTagline = QStringLiteral("From Files to your media library.");
+inline const QString iconikConnected = QStringLiteral("Connected to iconik");
+inline const QString iconikConnect = QStringLiteral("Connect your iconik account");
+inline const QString iconikSignOut = QStringLiteral("Sign out");
+inline const QString iconikSignIn = QStringLiteral("Sign in to iconik");
+inline const QString mappingSetUp = QStringLiteral("Set up your NAS mapping");
+inline const QString mappingVerified = QStringLiteral("NAS mapping verified · Settings");
+inline const QString mappingHelp = QStringLiteral(
+    "Use one file that exists on the NAS and in iconik to verify the connection. Your example is filled in "
+    "below.");
+inline const QString sampleAssetPlaceholder = QStringLiteral("iconik asset URL");
+inline const QString samplePathPlaceholder = QStringLiteral("Path relative to PELK-NAS-1");
+inline const QString mappingDiagnostics = QStringLiteral("Recorded file paths · diagnostics");
+inline QString useStorage(const QString& storage, const QString& prefix) {
+    return QStringLiteral("Use storage ") + storage + QStringLiteral(" · ") +
+           (prefix.isEmpty() ? QStringLiteral("/") : prefix);
+}
+inline const QString verifyMapping = QStringLiteral("Verify NAS mapping");
+inline QString mappingStorage(const QString& storage) {
+    return QStringLiteral("Storage: ") + storage;
+}
+inline const QString iconikCaption = QStringLiteral("OPEN. COPY. SHARE.");
+inline const QString iconikActionsHelp =
+    QStringLiteral("Right-click an indexed NAS file in Files, or choose one here.");
+inline const QString openInIconik = QStringLiteral("Open in iconik…");
+inline const QString copyTeamLink = QStringLiteral("Copy team link…");
+inline const QString createShareLink = QStringLiteral("Create share link…");
+inline const QString continuePending = QStringLiteral("Continue with selected file");
+inline const QString viewAsset = QStringLiteral("View asset");
+inline const QString externalShare = QStringLiteral("EXTERNAL SHARE");
+inline const QString externalShareHelp =
+    QStringLiteral("Anyone with this link can view the shared asset, subject to your iconik sharing policy.");
+inline const QString expiresAfter = QStringLiteral("Expires after");
+inline QString expiryDays(int days) {
+    return QString::number(days) + QStringLiteral(" days");
+}
+inline const QString allowOriginal = QStringLiteral("Allow original download");
+inline const QString allowProxy = QStringLiteral("Allow proxy download");
+inline const QString sharePasswordPlaceholder = QStringLiteral("Optional share password");
+inline const QString createAndCopy = QStringLiteral("Create & Copy Link");
+inline const QString iconikFooter = QStringLiteral(
+    "Team links use the recipient’s iconik permissions. External links use the share settings you choose. "
+    "Files are not uploaded by Pelk Link.");
+
 }  // namespace pelk::texts

@@ -1,5 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/iconik/IconikHTTP.h"
+#include "app/iconik/IconikKeychain.h"
 #include "app/model/AppTexts.h"
 #include "app/platform/DesktopAppServices.h"
 #include "app/platform/DesktopAppearance.h"
@@ -9,6 +11,7 @@
 #include "app/shell/ContentView.h"
 #include "app/shell/DesktopStyle.h"
 #include "app/shell/FocusedText.h"
+#include "app/shell/IconikWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
 #include "core/link/Url.h"
@@ -40,12 +43,25 @@ QString withoutInsertedSlash(const QString& text) {
     return QString(text).remove(end, 1);
 }
 
+// The host of a URL text, also of one our parser refuses further on ("pelklink://iconik?path=%zz"): the
+// authority after "scheme://", without user and port. None without "//".
+std::optional<std::string> hostOf(const std::string& text) {
+    if (const std::optional<Url> url = Url::parse(text)) return url->components().host;
+    const std::size_t colon = text.find("://");
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    if (text.find_first_of("/?#") < colon) return std::nullopt;
+    std::string authority = text.substr(colon + 3, text.find_first_of("/?#", colon + 3) - (colon + 3));
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (const std::size_t port = authority.find(':'); port != std::string::npos) authority.erase(port);
+    return authority;
+}
+
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<DesktopAppServices>(), parent) {}
 
 AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* parent)
-    : AppDelegate(desktop->services(), parent) {
+    : AppDelegate(desktop->services(), std::nullopt, parent) {
     desktop_ = std::move(desktop);
     appearance_ = std::make_unique<DesktopAppearance>(QDBusConnection::sessionBus());
     // The widgets in GNOME's style, light or dark with the desktop.
@@ -54,24 +70,46 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopAppServices> desktop, QObject* p
     };
     connect(appearance_.get(), &DesktopAppearance::changed, this, restyle);
     restyle();
-    // Alerts and the open panel stay with the main window.
+    // Alerts and the open panel stay with the window the user works in: the iconik window's file
+    // choice with it, everything else with the main window.
     QPointer<AppDelegate> self(this);
-    desktop_->setDialogParent([self]() -> QWidget* { return self ? self->window_.data() : nullptr; });
+    desktop_->setDialogParent([self]() -> QWidget* {
+        if (!self) return nullptr;
+        if (self->iconikWindow_ && self->iconikWindow_->isActiveWindow()) return self->iconikWindow_.data();
+        return self->window_.data();
+    });
     // A link revealed in the file manager hands it the startup id, so its window may come forward.
     desktop_->setStartupId([self] { return self ? std::exchange(self->startupId_, QString()) : QString(); });
 }
 
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
+    : AppDelegate(services, std::nullopt, parent) {}
+
+AppDelegate::AppDelegate(AppServices services, std::optional<IconikParts> iconik, QObject* parent)
     : QObject(parent), model_(services), applicationMenu_(texts::appName), editMenu_(QStringLiteral("Edit")) {
+    if (!iconik) {
+        ownHTTP_ = std::make_unique<IconikHTTP>(IconikHTTP::Settings{});
+        ownTokens_ = std::make_unique<IconikKeychain>();
+        iconik.emplace(IconikParts{*ownHTTP_, *ownTokens_, {}});
+    }
+    iconik_ = std::make_unique<IconikModel>(
+        IconikModel::Services{iconik->http, iconik->tokens, services.scheduler, services.mounts,
+                              services.workspace, services.openPanel, services.pasteboard},
+        std::move(iconik->options));
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) model_.refresh();
     });
 }
 
 AppDelegate::~AppDelegate() {
-    // The window holds the model by reference: it goes first.
+    // The windows hold the models by reference: they go first.
     delete window_.data();
+    delete iconikWindow_.data();
     delete about_.data();
+}
+
+IconikWindow* AppDelegate::iconikWindow() const {
+    return iconikWindow_;
 }
 
 MainWindow* AppDelegate::window() const {
@@ -93,6 +131,9 @@ void AppDelegate::finishLaunching(LaunchContext::Launch launch) {
     // On the desktop the icon waits for the tray to be there; a rig on fakes gets it at once.
     statusItem_ = desktop_ ? std::make_unique<StatusItem>(std::move(commands), QDBusConnection::sessionBus())
                            : std::make_unique<StatusItem>(std::move(commands));
+    auto* iconik = new QAction(literalText(texts::iconik), statusItem_->menu());
+    connect(iconik, &QAction::triggered, this, &AppDelegate::showIconik);
+    statusItem_->addCommand(iconik);
     installShowWindow();
 
     // A start by the bus carries its own Activate or Open call, which shows what it needs; a start by
@@ -132,6 +173,12 @@ void AppDelegate::installShowWindow() {
     model_.setShowWindow([self] {
         if (self) self->showWindow();
     });
+    model_.setShowIconik([self] {
+        if (self) self->showIconik();
+    });
+    iconik_->setShowWindow([self] {
+        if (self) self->showIconik();
+    });
 }
 
 void AppDelegate::addWindow(QWidget* window) {
@@ -151,6 +198,21 @@ void AppDelegate::showWindow() {
     WindowActivation::activate(window_, std::exchange(startupId_, QString()));
 }
 
+void AppDelegate::showIconik() {
+    activationPolicy_ = ActivationPolicy::regular;
+    if (!iconikWindow_) {
+        iconikWindow_ = new IconikWindow(*iconik_);
+        // Ctrl+Q and the edit commands work here as in the main window.
+        iconikWindow_->addActions(applicationMenu_.actions());
+        iconikWindow_->addActions(editMenu_.actions());
+        connect(iconikWindow_, &IconikWindow::closing, this, [this] { windowWillClose(iconikWindow_); });
+        addWindow(iconikWindow_);
+        iconikWindow_->centre();
+    }
+    iconikWindow_->showNormal();
+    WindowActivation::activate(iconikWindow_, std::exchange(startupId_, QString()));
+}
+
 void AppDelegate::reopen() {
     showWindow();
 }
@@ -160,10 +222,11 @@ void AppDelegate::open(const QStringList& urls) {
     installShowWindow();
     if (urls.size() != 1) return;
     const QString text = withoutInsertedSlash(urls.front());
-    const std::optional<Url> url = Url::parse(text.toStdString());
-    // Exact comparison on the URL as sent: a host spelt "ICONIK" is no iconik action.
-    if (url && url->components().host == "iconik") {
-        if (iconikHandler_) iconikHandler_(text);
+    // Exact comparison on the URL as sent: a host spelt "ICONIK" is no iconik action. The iconik
+    // model decodes the rest and reports its faults in its own window.
+    if (hostOf(text.toStdString()) == "iconik") {
+        showIconik();
+        iconik_->handle(text);
         return;
     }
     model_.openLink(std::string_view(text.toStdString()));

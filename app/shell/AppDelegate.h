@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/iconik/IconikModel.h"
 #include "app/model/AppModel.h"
 #include "app/shell/LaunchContext.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMessageBox;
@@ -20,6 +22,9 @@ namespace pelk {
 
 class DesktopAppServices;
 class DesktopAppearance;
+class IconikHTTP;
+class IconikTokenStore;
+class IconikWindow;
 class MainWindow;
 class StatusItem;
 
@@ -32,10 +37,19 @@ class AppDelegate : public QObject {
     // apply it to; it is kept as the state of the windows.
     enum class ActivationPolicy { regular, accessory };
 
+    // Where the iconik model reaches iconik and keeps its sign-in; both outlive the delegate.
+    struct IconikParts {
+        IconikHTTP& http;
+        IconikTokenStore& tokens;
+        IconikModel::Options options;
+    };
+
     // On the desktop's services; create after the application object.
     explicit AppDelegate(QObject* parent = nullptr);
-    // On the given services, which outlive the delegate.
+    // On the given services, which outlive the delegate; without iconik parts, iconik is reached
+    // over the network with the sign-in in the keyring.
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
+    AppDelegate(AppServices services, std::optional<IconikParts> iconik, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Menus, tray item and callbacks; then, once the events queued at launch have run, the main window
@@ -43,6 +57,9 @@ class AppDelegate : public QObject {
     void finishLaunching(LaunchContext::Launch launch);
 
     AppModel& model() { return model_; }
+    IconikModel& iconik() { return *iconik_; }
+    // Absent until first shown; then kept.
+    IconikWindow* iconikWindow() const;
     MainWindow* window() const;
     StatusItem* statusItem() const { return statusItem_.get(); }
     QMenu* applicationMenu() { return &applicationMenu_; }
@@ -52,16 +69,14 @@ class AppDelegate : public QObject {
     DesktopAppearance* desktopAppearance() const { return appearance_.get(); }
     ActivationPolicy activationPolicy() const { return activationPolicy_; }
 
-    // Where URLs with the host "iconik" go; until a handler is installed they go nowhere.
-    void setIconikHandler(std::function<void(const QString& url)> handler) {
-        iconikHandler_ = std::move(handler);
-    }
     // Another window of the application that keeps the activation policy regular while it is visible.
     void addWindow(QWidget* window);
 
   public slots:
     // Shows and raises the main window, creating it on first use.
     void showWindow();
+    // Shows and raises the iconik window, creating it on first use.
+    void showIconik();
     // The user started or clicked the application again: always the main window.
     void reopen();
     // URLs the desktop opened with the application, as their texts; only a single URL is handled.
@@ -81,6 +96,10 @@ class AppDelegate : public QObject {
     std::unique_ptr<DesktopAppServices> desktop_;
     std::unique_ptr<DesktopAppearance> appearance_;
     AppModel model_;
+    std::unique_ptr<IconikHTTP> ownHTTP_;
+    std::unique_ptr<IconikTokenStore> ownTokens_;
+    std::unique_ptr<IconikModel> iconik_;
+    QPointer<IconikWindow> iconikWindow_;
     QPointer<MainWindow> window_;
     bool receivedURL_ = false;
     std::unique_ptr<StatusItem> statusItem_;
@@ -90,7 +109,6 @@ class AppDelegate : public QObject {
     std::vector<QPointer<QWidget>> windows_;
     ActivationPolicy activationPolicy_ = ActivationPolicy::accessory;
     QString startupId_;
-    std::function<void(const QString&)> iconikHandler_;
 };
 
 }  // namespace pelk

@@ -1,16 +1,24 @@
 #include "ShellRig.h"
+#include "app/iconik/IconikHTTP.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/FocusedText.h"
+#include "app/shell/IconikView.h"
+#include "app/shell/IconikWindow.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/StatusItem.h"
 #include "core/link/LinkError.h"
+#include "tests/support/qt/FakeTokenStore.h"
+#include "tests/support/qt/TaskProbe.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -50,9 +58,19 @@ class AppDelegateTest : public testing::Test {
         QCoreApplication::processEvents();
     }
     bool windowShown() const { return delegate.window() != nullptr && delegate.window()->isVisible(); }
+    bool iconikShown() const {
+        return delegate.iconikWindow() != nullptr && delegate.iconikWindow()->isVisible();
+    }
+    QString iconikStatusLine() const {
+        auto* label = delegate.iconikWindow()->findChild<QLabel*>(QStringLiteral("iconikStatus"));
+        return label != nullptr ? label->text() : QString();
+    }
 
     test::FakeAppServices fakes;
-    AppDelegate delegate{fakes.services()};
+    // iconik is never reached here: nothing is signed in, so no action gets past the pending state.
+    IconikHTTP http{IconikHTTP::Settings{}};
+    test::FakeTokenStore tokens;
+    AppDelegate delegate{fakes.services(), AppDelegate::IconikParts{http, tokens, {}}};
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheWindowOnlyWhenTheUserStartedIt) {
@@ -157,25 +175,109 @@ TEST_F(AppDelegateTest, OnlyASingleUrlIsHandled) {
 TEST_F(AppDelegateTest, IconikHostGoesToTheIconikSideOnlyWhenSpeltExactly) {
     fakes.mount();
     launch(Launch::login);
-    std::vector<QString> handed;
     const QString action = QStringLiteral("pelklink://iconik?v=1&action=open&path=Projects%2FCut%203.mov");
 
-    // Nothing receives iconik actions yet: they go nowhere.
+    // Signed out, the action waits in the iconik window for the sign-in.
     delegate.open({action});
+    EXPECT_TRUE(iconikShown());
     EXPECT_FALSE(windowShown());
+    ASSERT_TRUE(test::spinUntil([this] { return delegate.iconik().hasPending(); }));
+    EXPECT_EQ(delegate.iconik().pending()->path(), "Projects/Cut 3.mov");
     EXPECT_FALSE(delegate.model().isError());
     EXPECT_EQ(fakes.dispatch.backgroundJobs(), 0U);
 
-    delegate.setIconikHandler([&handed](const QString& url) { handed.push_back(url); });
-    delegate.open({action});
-    ASSERT_EQ(handed.size(), 1U);
-    EXPECT_EQ(handed.front(), action);
-
     // Any other spelling of the host is a link, and not a valid one.
-    delegate.open({QStringLiteral("pelklink://ICONIK?v=1&action=open&path=x")});
-    EXPECT_EQ(handed.size(), 1U);
+    delegate.open({QStringLiteral("pelklink://ICONIK?v=1&action=copy&path=x")});
+    EXPECT_EQ(delegate.iconik().pending()->kind(), IconikAction::Kind::open);
     EXPECT_TRUE(delegate.model().isError());
     EXPECT_TRUE(windowShown());
+}
+
+TEST_F(AppDelegateTest, MalformedIconikActionIsReportedInTheIconikWindow) {
+    const QString cases[] = {
+        QStringLiteral("pelklink://iconik?v=1&action=delete&path=Projects%2Fa.mov"),
+        QStringLiteral("pelklink://iconik?v=2&action=open&path=a.mov"),
+        QStringLiteral("pelklink://iconik?v=1&action=open&path=%2E%2E%2Fetc"),
+        QStringLiteral("otherscheme://iconik?whatever"),
+    };
+    launch(Launch::login);
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        delegate.iconik().cancel();
+        delegate.open({text});
+        EXPECT_TRUE(iconikShown());
+        EXPECT_FALSE(windowShown());
+        EXPECT_TRUE(delegate.iconik().isError());
+        EXPECT_FALSE(delegate.iconik().hasPending());
+        EXPECT_FALSE(delegate.iconik().status().isEmpty());
+        EXPECT_EQ(iconikStatusLine(), delegate.iconik().status());
+        EXPECT_FALSE(delegate.model().isError());
+    }
+}
+
+TEST_F(AppDelegateTest, LaunchByAnIconikActionShowsOnlyTheIconikWindow) {
+    for (Launch how : {Launch::user, Launch::busActivation}) {
+        test::FakeAppServices services;
+        test::FakeTokenStore store;
+        AppDelegate launched(services.services(), AppDelegate::IconikParts{http, store, {}});
+        launched.finishLaunching(how);
+        launched.open({QStringLiteral("pelklink://iconik?v=1&action=share&path=Projects%2Fa.mov")});
+        QCoreApplication::processEvents();
+        ASSERT_NE(launched.iconikWindow(), nullptr);
+        EXPECT_TRUE(launched.iconikWindow()->isVisible());
+        EXPECT_EQ(launched.window(), nullptr);
+        EXPECT_EQ(launched.activationPolicy(), Policy::regular);
+    }
+}
+
+TEST_F(AppDelegateTest, TrayItemAndMainWindowButtonBringBackTheSameIconikWindow) {
+    launch(Launch::login);
+    EXPECT_EQ(delegate.iconikWindow(), nullptr) << "made on first use";
+    item(delegate.statusItem()->menu(), QStringLiteral("iconik…"))->trigger();
+    IconikWindow* first = delegate.iconikWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Pelk Link + iconik"));
+    EXPECT_EQ(first->minimumSize(), first->maximumSize()) << "the window is not resizable";
+    EXPECT_FALSE(windowShown());
+    const QList<QAction*> actions = first->actions();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](QAction* action) {
+        return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q);
+    })) << "Quit works from the iconik window";
+
+    // Its state survives a close: a collapsed mapping section stays collapsed.
+    first->view()->setShowMapping(false);
+    first->close();
+    ASSERT_EQ(delegate.iconikWindow(), first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+
+    delegate.showWindow();
+    delegate.window()->findChild<QPushButton*>(QStringLiteral("iconik"))->click();
+    EXPECT_EQ(delegate.iconikWindow(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->view()->showMapping());
+
+    first->close();
+    item(delegate.statusItem()->menu(), QStringLiteral("iconik…"))->trigger();
+    EXPECT_EQ(delegate.iconikWindow(), first);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(AppDelegateTest, ClosingOneWindowKeepsThePolicyWhileTheOtherIsVisible) {
+    launch(Launch::user);
+    delegate.showIconik();
+    delegate.window()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::regular);
+    delegate.iconikWindow()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
+
+    delegate.showWindow();
+    delegate.showIconik();
+    delegate.iconikWindow()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::regular);
+    delegate.window()->close();
+    EXPECT_EQ(delegate.activationPolicy(), Policy::accessory);
 }
 
 TEST_F(AppDelegateTest, TextOurUrlParserRefusesEndsInTheLinkError) {
@@ -229,19 +331,13 @@ TEST_F(AppDelegateTest, StatusItemMenu) {
     launch(Launch::login);
     StatusItem* status = delegate.statusItem();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(titles(status->menu()), (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard",
-                                                            "—", "About Pelk Link", "Quit Pelk Link"}));
+    EXPECT_EQ(titles(status->menu()),
+              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "iconik…", "—",
+                                    "About Pelk Link", "Quit Pelk Link"}));
     for (QAction* action : status->menu()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
     EXPECT_EQ(status->tray()->toolTip(), QStringLiteral("Pelk Link"));
     EXPECT_FALSE(status->tray()->icon().isNull());
     EXPECT_EQ(status->tray()->contextMenu(), status->menu());
-
-    // A command added later goes above the separator.
-    QAction extra(QStringLiteral("iconik…"));
-    status->addCommand(&extra);
-    EXPECT_EQ(titles(status->menu()),
-              (std::vector<QString>{"Open Pelk Link…", "Open link from clipboard", "iconik…", "—",
-                                    "About Pelk Link", "Quit Pelk Link"}));
 }
 
 TEST_F(AppDelegateTest, ClickOnTheTrayIconOpensTheWindow) {

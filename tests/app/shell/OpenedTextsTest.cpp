@@ -1,7 +1,10 @@
+#include "app/iconik/IconikHTTP.h"
 #include "app/platform/ApplicationInterface.h"
 #include "app/platform/ApplicationService.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/IconikWindow.h"
 #include "tests/support/FakeAppServices.h"
+#include "tests/support/qt/FakeTokenStore.h"
 
 #include <QSignalSpy>
 
@@ -28,18 +31,21 @@ TEST(OpenedTexts, OpenHandsTheUrlsOverAsSent) {
 
 TEST(OpenedTexts, AnUpperCaseHostNeverReachesTheIconikSide) {
     test::FakeAppServices fakes;
-    AppDelegate delegate(fakes.services());
+    IconikHTTP http{IconikHTTP::Settings{}};
+    test::FakeTokenStore tokens;
+    AppDelegate delegate(fakes.services(), AppDelegate::IconikParts{http, tokens, {}});
     delegate.finishLaunching(LaunchContext::Launch::login);
-    int iconik = 0;
-    delegate.setIconikHandler([&iconik](const QString&) { ++iconik; });
 
     ApplicationService service(QDBusConnection(QStringLiteral("pelk-shell-no-bus")));
     QObject::connect(&service, &ApplicationService::openedTexts, &delegate, &AppDelegate::open);
     service.findChild<ApplicationInterface*>()->Open({QStringLiteral("pelklink://ICONIK?v=1&path=x")}, {});
-    EXPECT_EQ(iconik, 0);
+    EXPECT_EQ(delegate.iconikWindow(), nullptr);
     EXPECT_TRUE(delegate.model().isError());
+    // The same text with the host in lower case is an iconik action, a malformed one.
     service.findChild<ApplicationInterface*>()->Open({QStringLiteral("pelklink://iconik?v=1&path=x")}, {});
-    EXPECT_EQ(iconik, 1);
+    ASSERT_NE(delegate.iconikWindow(), nullptr);
+    EXPECT_TRUE(delegate.iconikWindow()->isVisible());
+    EXPECT_TRUE(delegate.iconik().isError());
 }
 
 }  // namespace
