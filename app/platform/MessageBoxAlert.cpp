@@ -1,5 +1,6 @@
 #include "app/platform/MessageBoxAlert.h"
 
+#include "app/model/AppTexts.h"
 #include "app/platform/ShortcutText.h"
 
 #include <QMessageBox>
@@ -14,6 +15,7 @@ void MessageBoxAlert::present(const AlertRequest& request, std::function<void(in
     // Blocks its own window only: the tray menu, other windows and Ctrl+Q keep working.
     box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     box->setObjectName(QStringLiteral("alert"));
+    box->setWindowTitle(texts::appName);
     box->setIcon(QMessageBox::Question);
     box->setText(request.message);
     box->setInformativeText(request.informativeText);

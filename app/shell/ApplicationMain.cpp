@@ -48,7 +48,8 @@ int run(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QApplication::setOrganizationName("Pelk");
     QApplication::setApplicationName("PelkLink");
-    QApplication::setApplicationDisplayName("Pelk Link");
+    // No display name: Qt would append it to every window title ("Pelk Link + iconik — Pelk Link").
+    // Windows and dialogs carry their own titles instead.
     QApplication::setApplicationVersion(build::version);
     QApplication::setDesktopFileName(build::appId);
     // Closing windows returns the application to the tray; only "Quit Pelk Link" ends it.

@@ -25,8 +25,7 @@ QString windowTree(const QString& display) {
 // A window of the application by its title, as the tree lists it with its class. Qt adds the
 // application's name to a title that does not end with it.
 bool hasWindow(const QString& tree, const QString& title) {
-    return QRegularExpression(
-               QStringLiteral(R"("%1( — Pelk Link)?": \("pelklink")").arg(QRegularExpression::escape(title)))
+    return QRegularExpression(QStringLiteral(R"("%1": \("pelklink")").arg(QRegularExpression::escape(title)))
         .match(tree)
         .hasMatch();
 }
