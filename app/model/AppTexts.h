@@ -154,8 +154,9 @@ inline const QString externalShare = QStringLiteral("EXTERNAL SHARE");
 inline const QString externalShareHelp =
     QStringLiteral("Anyone with this link can view the shared asset, subject to your iconik sharing policy.");
 inline const QString expiresAfter = QStringLiteral("Expires after");
+// "1 day", not "1 days".
 inline QString expiryDays(int days) {
-    return QString::number(days) + QStringLiteral(" days");
+    return QString::number(days) + (days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
 }
 inline const QString allowOriginal = QStringLiteral("Allow original download");
 inline const QString allowProxy = QStringLiteral("Allow proxy download");

@@ -25,7 +25,7 @@ TEST_F(IconikViewControls, ShareOptionsReachTheOneShareRequestAndTheCopiedLink) 
     auto* expiry = find<QComboBox>("expiry");
     QStringList offered;
     for (int i = 0; i < expiry->count(); ++i) offered << expiry->itemText(i);
-    EXPECT_EQ(offered, QStringList({"1 days", "3 days", "7 days", "14 days", "30 days"}));
+    EXPECT_EQ(offered, QStringList({"1 day", "3 days", "7 days", "14 days", "30 days"}));
     EXPECT_EQ(expiry->currentText(), QStringLiteral("7 days"));
     EXPECT_EQ(find<QLineEdit>("sharePassword")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(find<QLineEdit>("sharePassword")->placeholderText(), QStringLiteral("Optional share password"));
