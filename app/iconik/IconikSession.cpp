@@ -70,10 +70,12 @@ std::string IconikSession::random() {
 
 QCoro::Task<void> IconikSession::load() {
     QPointer<IconikSession> self(this);
+    const std::uint64_t changesBefore = tokenChanges_;
     std::optional<IconikTokens> stored = co_await store_.read();
     if (!self) throw IconikCancelled();
-    // A sign-in or sign-out that ended meanwhile knows better than this read.
-    if (loaded_) co_return;
+    // Every call reads again, so a sign-in made or removed elsewhere is seen; but a sign-in, refresh or
+    // sign-out that ended here meanwhile knows better than this read.
+    if (tokenChanges_ != changesBefore) co_return;
     tokens_ = std::move(stored);
     loaded_ = true;
 }
@@ -127,6 +129,7 @@ QCoro::Task<void> IconikSession::signIn() {
             }
             throw IconikCancelled();
         }
+        ++tokenChanges_;
         tokens_ = tokens;
         loaded_ = true;
     } catch (...) {
@@ -166,6 +169,7 @@ QCoro::Task<void> IconikSession::signOut() {
     if (refreshTask_) refreshTask_->fail(std::make_exception_ptr(IconikCancelled()));
     refreshTask_.reset();
     cancelLogin();
+    ++tokenChanges_;
     tokens_.reset();
     loaded_ = true;
 }
@@ -235,6 +239,7 @@ QCoro::Task<void> IconikSession::refresh(IconikWaiter<IconikTokens> flight, Icon
             }
             throw IconikCancelled();
         }
+        ++tokenChanges_;
         tokens_ = fresh;
         refreshTask_.reset();
         refreshCancellation_.reset();
@@ -254,6 +259,7 @@ QCoro::Task<void> IconikSession::refresh(IconikWaiter<IconikTokens> flight, Icon
         flight.fail(failure);
         co_return;
     }
+    ++tokenChanges_;
     tokens_.reset();
     try {
         co_await store_.deleteItem();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ class IconikSession : public QObject, public IconikTokenSource {
 
     std::optional<IconikTokens> tokens_;
     bool loaded_ = false;
+    // Counts every change of `tokens_` other than a load, so a load overtaken by one keeps out.
+    std::uint64_t tokenChanges_ = 0;
     std::shared_ptr<IconikWaiter<IconikTokens>> refreshTask_;
     std::shared_ptr<IconikCancellation> refreshCancellation_;
     QPointer<IconikLoopback> login_;

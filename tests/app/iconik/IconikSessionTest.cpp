@@ -249,6 +249,19 @@ TEST_F(IconikSessionTest, TokenWithMoreThanNinetySecondsLeftIsUsedAsIs) {
     EXPECT_EQ(store_.stored, (IconikTokens{"A2", "R2", clock_ + 3600s}));
 }
 
+// Another copy of the application signs in or out: the next load sees it.
+TEST_F(IconikSessionTest, EveryLoadReadsTheStoreAgain) {
+    signedInWith({"A", "R", now + 1h});
+    store_.stored = IconikTokens{"B", "R2", now + 1h};
+    TaskProbe(session_->load()).get();
+    EXPECT_EQ(TaskProbe(session_->accessToken()).get(), "B");
+
+    store_.stored.reset();
+    TaskProbe(session_->load()).get();
+    EXPECT_FALSE(session_->signedIn());
+    EXPECT_EQ(store_.reads, 3);
+}
+
 TEST_F(IconikSessionTest, ConcurrentCallersShareOneRefresh) {
     signedInWith({"old", "R", now - 10s});
     FakeAnswer slow = FakeAnswer::json(200, tokenAnswer("new", "R2"));
