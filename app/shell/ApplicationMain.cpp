@@ -47,7 +47,9 @@ int run(int argc, char** argv) {
 
     QApplication app(qtArgc, argv);
     QApplication::setOrganizationName("Pelk");
-    QApplication::setApplicationName("PelkLink");
+    // The name the tray shows as the item's title and the window class the dock groups by; settings
+    // name their file themselves ("Pelk", "PelkLink").
+    QApplication::setApplicationName("Pelk Link");
     // No display name: Qt would append it to every window title ("Pelk Link + iconik — Pelk Link").
     // Windows and dialogs carry their own titles instead.
     QApplication::setApplicationVersion(build::version);

@@ -74,6 +74,7 @@ TEST(TrayWatcher, ItemRegistersWithAWatcherThatAppearsAfterTheStart) {
                         QStringLiteral("org.kde.StatusNotifierItem"), connection);
     ASSERT_TRUE(item.isValid()) << item.lastError().message().toStdString();
     EXPECT_FALSE(item.property("Id").toString().isEmpty());
+    EXPECT_EQ(item.property("Title").toString(), QStringLiteral("Pelk Link"));
     EXPECT_EQ(item.property("Status").toString(), QStringLiteral("Active"));
 
     app.terminate();
