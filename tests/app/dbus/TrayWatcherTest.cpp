@@ -80,6 +80,11 @@ TEST(TrayWatcher, ItemRegistersWithAWatcherThatAppearsAfterTheStart) {
     app.terminate();
     test::waitForExit(app, 10000);
     if (app.state() != QProcess::NotRunning) app.kill();
+    // Take in what the item sent on its way out before the connection closes: Qt leaks messages
+    // still queued for a connection when it is disconnected.
+    connection.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    connection.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+    QTest::qWait(200);
 }
 
 }  // namespace
