@@ -3,8 +3,8 @@
 #include "tests/support/qt/PrivateBus.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
@@ -70,21 +70,25 @@ TEST(TrayWatcher, ItemRegistersWithAWatcherThatAppearsAfterTheStart) {
     // The item answers on the bus with its icon and its menu.
     QString service = watcher.registered.front();
     if (service.startsWith(QLatin1Char('/'))) service = watcher.sender;
-    QDBusInterface item(service, QStringLiteral("/StatusNotifierItem"),
-                        QStringLiteral("org.kde.StatusNotifierItem"), connection);
-    ASSERT_TRUE(item.isValid()) << item.lastError().message().toStdString();
-    EXPECT_FALSE(item.property("Id").toString().isEmpty());
-    EXPECT_EQ(item.property("Title").toString(), QStringLiteral("Pelk Link"));
-    EXPECT_EQ(item.property("Status").toString(), QStringLiteral("Active"));
+    // Properties.Get rather than a QDBusInterface: introspecting the item builds a meta-object that Qt
+    // never frees.
+    const auto property = [&](const char* name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
+        const QDBusMessage reply = connection.call(get, QDBus::Block, 10000);
+        return reply.arguments().isEmpty()
+                   ? QString()
+                   : qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toString();
+    };
+    EXPECT_FALSE(property("Id").isEmpty());
+    EXPECT_EQ(property("Title"), QStringLiteral("Pelk Link"));
+    EXPECT_EQ(property("Status"), QStringLiteral("Active"));
 
     app.terminate();
     test::waitForExit(app, 10000);
     if (app.state() != QProcess::NotRunning) app.kill();
-    // Take in what the item sent on its way out before the connection closes: Qt leaks messages
-    // still queued for a connection when it is disconnected.
-    connection.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-    connection.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
-    QTest::qWait(200);
 }
 
 }  // namespace
