@@ -57,6 +57,10 @@ QCoro::Task<void> runCheck(IconikSession& session, IconikClient& client, std::st
 }  // namespace
 
 int run(int argc, char** argv) {
+    // The diagnostic's streams carry its own lines only: Qt's warnings about its internals stay out.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     // No window, tray or bus name: only the event loop that the keyring and the network answer on.
     QCoreApplication app(argc, argv);
     QtScheduler scheduler;
