@@ -7,8 +7,8 @@
 #include "pelk/BuildConfig.h"
 #include "tests/support/PrivateNetwork.h"
 #include "tests/support/Process.h"
-#include "tests/support/qt/ApplicationEnvironment.h"
 #include "tests/support/qt/FakeIconikService.h"
+#include "tests/support/qt/PrivateNetworkEnvironment.h"
 #include "tests/support/qt/TaskProbe.h"
 #include "tests/support/qt/TestKeyring.h"
 
@@ -39,27 +39,9 @@ using pelk::test::TestKeyring;
 
 namespace {
 
-class CheckEnvironment : public pelk::test::ApplicationEnvironment<QCoreApplication> {
-  public:
-    CheckEnvironment() : ApplicationEnvironment("app_iconikcheck") {}
-    void SetUp() override {
-        // Port 443 of this program's own loopback, whatever runs beside it.
-        const std::string why = pelk::test::enterPrivateNetwork();
-        if (!why.empty()) std::cerr << "Running on the machine's own network (" << why << ")\n";
-        ApplicationEnvironment::SetUp();
-    }
-    // Sockets and network connections go away through deferred deletes: let them go first.
-    void TearDown() override {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-        ApplicationEnvironment::TearDown();
-    }
-};
-
+// Port 443 of this program's own loopback, whatever runs beside it.
 [[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new CheckEnvironment);
+    testing::AddGlobalTestEnvironment(new pelk::test::PrivateNetworkEnvironment("app_iconikcheck"));
 
 const QString binary = QStringLiteral(PELK_BINARY_DIR "/pelklink");
 const std::string assetID = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
