@@ -4,6 +4,7 @@
 #include "app/shell/ContentTheme.h"
 #include "app/shell/ContentView.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 
@@ -52,18 +53,31 @@ TEST_P(WaylandScreenshot, MainWindowIsActiveAndSaved) {
     const ContentTheme theme = ContentTheme::make(shot.appearance == Appearance::dark);
     EXPECT_EQ(image.pixelColor(corner).rgb(), theme.background.rgb()) << path.toStdString();
 
-    // The window as the compositor shows it, with its title bar, on the desktop.
-    const QImage desktop = captureOutput(screenshotFolder() + QStringLiteral("/.capture"));
-    ASSERT_FALSE(desktop.isNull());
+    // The window as the compositor shows it, with its title bar, on the desktop. The compositor
+    // repaints its output on its own schedule after the window's first commit, so the capture is
+    // taken again until the window is on it or two seconds have passed.
+    const auto backgroundPixels = [&](const QImage& desktop) {
+        qint64 count = 0;
+        for (int y = 0; y < desktop.height(); ++y) {
+            for (int x = 0; x < desktop.width(); ++x) count += desktop.pixel(x, y) == theme.background.rgb();
+        }
+        return count;
+    };
+    const qint64 wanted = qint64(ContentView::columnWidth) * 100;
+    QImage desktop;
+    qint64 background = 0;
+    QDeadlineTimer deadline(2000);
+    do {
+        QTest::qWait(50);
+        desktop = captureOutput(screenshotFolder() + QStringLiteral("/.capture"));
+        ASSERT_FALSE(desktop.isNull());
+        background = backgroundPixels(desktop);
+    } while (background < wanted && !deadline.hasExpired());
     const QString desktopPath = screenshotFolder() + QLatin1Char('/') + QLatin1String(shot.desktopFile);
     ASSERT_TRUE(desktop.save(desktopPath)) << desktopPath.toStdString();
     QDir(screenshotFolder() + QStringLiteral("/.capture")).removeRecursively();
     // The window's background covers at least its content column on the desktop.
-    qint64 background = 0;
-    for (int y = 0; y < desktop.height(); ++y) {
-        for (int x = 0; x < desktop.width(); ++x) background += desktop.pixel(x, y) == theme.background.rgb();
-    }
-    EXPECT_GE(background, qint64(ContentView::columnWidth) * 100) << desktopPath.toStdString();
+    EXPECT_GE(background, wanted) << desktopPath.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, WaylandScreenshot,
