@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <optional>
+
 namespace pelk {
 namespace {
 
@@ -13,6 +16,15 @@ namespace {
 constexpr double referenceEpoch = 978307200.0;
 
 using Seconds = std::chrono::duration<double>;
+
+// A time in seconds since the Unix epoch as the clock's time point; NaN, infinities and times the clock
+// cannot hold have none (the conversion would be undefined).
+std::optional<IconikTokens::Clock::time_point> clockTime(double sinceUnix) {
+    using Clock = IconikTokens::Clock;
+    const double limit = Seconds(Clock::duration::max()).count() / 2;
+    if (!std::isfinite(sinceUnix) || std::fabs(sinceUnix) >= limit) return std::nullopt;
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Seconds(sinceUnix)));
+}
 
 }  // namespace
 
@@ -27,9 +39,11 @@ IconikTokens IconikTokens::fromRecord(std::string_view json) {
     IconikTokens tokens;
     tokens.access = jsonFields::requiredField<std::string>(object, "access");
     tokens.refresh = jsonFields::requiredField<std::string>(object, "refresh");
-    const double sinceReference = jsonFields::requiredField<double>(object, "expires");
-    tokens.expires = Clock::time_point(
-        std::chrono::duration_cast<Clock::duration>(Seconds(sinceReference + referenceEpoch)));
+    if (!object.at("expires").is_number())
+        throw nlohmann::json::type_error::create(302, "expires is not a number", nullptr);
+    const auto expires = clockTime(object.at("expires").get<double>() + referenceEpoch);
+    if (!expires) throw nlohmann::json::out_of_range::create(406, "expires is out of range", nullptr);
+    tokens.expires = *expires;
     return tokens;
 }
 
@@ -44,8 +58,10 @@ IconikTokens IconikTokens::fromTokenResponse(std::string_view json, Clock::time_
     if (ascii::lower(tokenType) != "bearer" || access.empty() || refresh.empty() || !(expiresIn > 0)) {
         throw IconikFailure("iconik returned an incomplete sign-in response.");
     }
-    return IconikTokens{access, refresh,
-                        now + std::chrono::duration_cast<Clock::duration>(Seconds(expiresIn))};
+    // A lifetime longer than the clock can count is as good as one that never ends.
+    const double sinceUnix = Seconds(now.time_since_epoch()).count() + expiresIn;
+    const auto expires = clockTime(sinceUnix);
+    return IconikTokens{access, refresh, expires ? *expires : Clock::time_point(Clock::duration::max() / 3)};
 }
 
 }  // namespace pelk

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 using namespace std::chrono_literals;
 using pelk::IconikFailure;
 using pelk::IconikTokens;
@@ -24,8 +26,11 @@ TEST(IconikTokensRecord, ExpiryIsSecondsSince2001) {
     EXPECT_EQ(IconikTokens::fromRecord(R"({"expires":-1,"refresh":"r","access":"a"})").expires,
               reference - 1s);
     EXPECT_THROW(IconikTokens::fromRecord(R"({"access":"a","refresh":"r"})"), nlohmann::json::exception);
-    EXPECT_THROW(IconikTokens::fromRecord(R"({"access":"a","refresh":"r","expires":"soon"})"),
-                 nlohmann::json::exception);
+    // An expiry the clock cannot hold, or one that is not a number, is an unreadable record.
+    for (const char* expires : {R"("soon")", "true", "1e300", "-1e300", "9.3e9"}) {
+        const std::string record = std::string(R"({"access":"a","refresh":"r","expires":)") + expires + "}";
+        EXPECT_THROW(IconikTokens::fromRecord(record), nlohmann::json::exception) << record;
+    }
 }
 
 TEST(IconikTokensResponse, ChecksWhatIconikAnswered) {
@@ -33,6 +38,15 @@ TEST(IconikTokensResponse, ChecksWhatIconikAnswered) {
     const IconikTokens tokens = IconikTokens::fromTokenResponse(
         R"({"access_token":"A","refresh_token":"R","expires_in":3600,"token_type":"Bearer","extra":1})", now);
     EXPECT_EQ(tokens, (IconikTokens{"A", "R", now + 3600s}));
+    // A lifetime past what the clock counts ends far ahead, and its record reads back.
+    for (const char* lifetime : {"1e300", "1e10"}) {
+        const IconikTokens lasting = IconikTokens::fromTokenResponse(
+            std::string(R"({"access_token":"A","refresh_token":"R","token_type":"bearer","expires_in":)") +
+                lifetime + "}",
+            now);
+        EXPECT_GT(lasting.expires, now + 24h * 365 * 50) << lifetime;
+        EXPECT_EQ(IconikTokens::fromRecord(lasting.record()).access, "A") << lifetime;
+    }
 
     for (const char* incomplete : {
              R"({"access_token":"A","refresh_token":"R","expires_in":3600,"token_type":"mac"})",
