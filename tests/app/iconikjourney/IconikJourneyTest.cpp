@@ -377,10 +377,9 @@ class IconikJourney : public testing::Test {
             if (inside.contains(target->extents.center())) break;
             const QPoint middle = window->extents.center();
             const bool down = target->extents.center().y() > inside.bottom();
-            if (auto moved =
-                    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                             QString::number(middle.x()), QString::number(middle.y()),
-                             QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
+            if (auto moved = xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                                      QString::number(middle.y()), QStringLiteral("click"),
+                                      down ? QStringLiteral("5") : QStringLiteral("4")});
                 !moved)
                 return moved;
             pause(100);
@@ -388,16 +387,29 @@ class IconikJourney : public testing::Test {
             if (!target) return ::testing::AssertionFailure() << "lost " << name.toStdString();
         }
         const QPoint at = target->extents.center();
-        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                        QStringLiteral("click"), QStringLiteral("1")});
     }
 
-    // Replaces a field's text by typing, as the user does.
+    // Replaces a field's text by typing, as the user does, and waits until the field shows it (a
+    // password field shows nobody its text).
     ::testing::AssertionResult typeInto(quint32 role, const QString& name, const QString& text) {
         if (auto clicked = click(role, name); !clicked) return clicked;
         if (auto selected = xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}); !selected)
             return selected;
-        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+        if (auto typed =
+                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+            !typed || role == ScreenReader::passwordText)
+            return typed;
+        QString shown;
+        const bool arrived = eventually([&] {
+            const std::optional<Accessible> field = control(role, name);
+            shown = field ? reader_->textOf(*field) : QString();
+            return shown == text;
+        });
+        if (arrived) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << name.toStdString() << " shows '" << shown.toStdString() << "'";
     }
 
     // "Create iconik share link…" on the file in Files: the installed extension, loaded as Files loads
