@@ -504,7 +504,8 @@ TEST_F(IconikJourney, AShareLinkFromTheFilesMenuToTheClipboard) {
     ASSERT_NO_FATAL_FAILURE(chooseShareInFiles());
 
     // The bus started the installed program, and its window waits with the action.
-    ASSERT_TRUE(eventually([&] { return applicationPid() > 0; })) << "the application did not start";
+    ASSERT_TRUE(eventually([&] { return applicationPid() > 0; }))
+        << "the application did not start; Files said: " << files_.readAllStandardError().toStdString();
     const qint64 pid = applicationPid();
     EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
               prefix() + QStringLiteral("/bin/pelklink"));
