@@ -63,6 +63,7 @@ IconikAssetBox::IconikAssetBox(IconikModel& model, QWidget* parent)
     password_->setObjectName(QStringLiteral("sharePassword"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setPlaceholderText(texts::sharePasswordPlaceholder);
+    password_->setAccessibleName(texts::sharePasswordPlaceholder);
     password_->setMaximumWidth(330);
     options->addWidget(password_);
     create_->setObjectName(QStringLiteral("createShare"));

@@ -57,8 +57,11 @@ IconikMappingBox::IconikMappingBox(IconikModel& model, QWidget* parent)
     inner->addWidget(note(texts::mappingHelp, 11, body_));
     asset_->setObjectName(QStringLiteral("sampleAsset"));
     asset_->setPlaceholderText(texts::sampleAssetPlaceholder);
+    // A placeholder is no name: a screen reader would announce two unnamed fields.
+    asset_->setAccessibleName(texts::sampleAssetPlaceholder);
     path_->setObjectName(QStringLiteral("samplePath"));
     path_->setPlaceholderText(texts::samplePathPlaceholder);
+    path_->setAccessibleName(texts::samplePathPlaceholder);
     inner->addWidget(asset_);
     inner->addWidget(path_);
 

@@ -5,6 +5,7 @@
 #include "core/link/PelkLink.h"
 #include "core/link/RichClipboard.h"
 #include "pelk/BuildConfig.h"
+#include "tests/finder-module/LoadedModule.h"
 #include "tests/finder-module/TestFileInfo.h"
 
 #include <gio/gunixmounts.h>
@@ -12,7 +13,6 @@
 #include <gtk/gtk.h>
 #include <nautilus-extension.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,17 +37,7 @@ constexpr const char* shareRoot = "/srv/pelk-test/PELK-NAS-1";
 // "com.pelk.PelkLink.finder" with the default application id.
 const std::string logDomain = std::string(pelk::build::appId) + ".finder";
 
-using InitializeFn = void (*)(GTypeModule*);
-using ShutdownFn = void (*)();
-using ListTypesFn = void (*)(const GType**, int*);
-
-struct Module {
-    InitializeFn initialize = nullptr;
-    ShutdownFn shutdown = nullptr;
-    ListTypesFn listTypes = nullptr;
-    GType provider = 0;
-};
-Module module;
+pelk::test::LoadedModule module;
 
 fs::path workDir;
 fs::path recordFile;  // where the pelklink handler writes the URL it was given
@@ -77,35 +67,6 @@ GLogWriterOutput captureLog(GLogLevelFlags level, const GLogField* fields, gsize
         return G_LOG_WRITER_HANDLED;
     }
     return g_log_writer_default(level, fields, count, data);
-}
-
-// GNOME Files loads modules through a GTypeModule of its own; this one does the same for the test.
-struct TestModule {
-    GTypeModule parent;
-};
-struct TestModuleClass {
-    GTypeModuleClass parent;
-};
-
-gboolean loadModule(GTypeModule* typeModule) {
-    module.initialize(typeModule);
-    return TRUE;
-}
-
-void unloadModule(GTypeModule*) {
-    module.shutdown();
-}
-
-void testModuleClassInit(gpointer klass, gpointer) {
-    G_TYPE_MODULE_CLASS(klass)->load = loadModule;
-    G_TYPE_MODULE_CLASS(klass)->unload = unloadModule;
-}
-
-GType testModuleType() {
-    static GType type =
-        g_type_register_static_simple(G_TYPE_TYPE_MODULE, "PelkTestModule", sizeof(TestModuleClass),
-                                      testModuleClassInit, sizeof(TestModule), nullptr, GTypeFlags(0));
-    return type;
 }
 
 // Iterates the main context (which serves the X selection and runs GIO's launches) until `done` or
@@ -572,28 +533,11 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", display.c_str(), 1);
     gtk_init();
 
-    void* handle = dlopen(PELK_FINDER_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "dlopen: %s\n", dlerror());
+    const std::string loadError = pelk::test::loadModule(PELK_FINDER_MODULE, module);
+    if (!loadError.empty()) {
+        std::fprintf(stderr, "%s\n", loadError.c_str());
         return 2;
     }
-    module.initialize = reinterpret_cast<InitializeFn>(dlsym(handle, "nautilus_module_initialize"));
-    module.shutdown = reinterpret_cast<ShutdownFn>(dlsym(handle, "nautilus_module_shutdown"));
-    module.listTypes = reinterpret_cast<ListTypesFn>(dlsym(handle, "nautilus_module_list_types"));
-    if (!module.initialize || !module.shutdown || !module.listTypes) {
-        std::fprintf(stderr, "missing module entry points\n");
-        return 2;
-    }
-    GTypeModule* typeModule = G_TYPE_MODULE(g_object_new(testModuleType(), nullptr));
-    g_type_module_use(typeModule);
-    const GType* types = nullptr;
-    int count = 0;
-    module.listTypes(&types, &count);
-    if (count != 1) {
-        std::fprintf(stderr, "expected one type, got %d\n", count);
-        return 2;
-    }
-    module.provider = types[0];
 
     int status = RUN_ALL_TESTS();
 

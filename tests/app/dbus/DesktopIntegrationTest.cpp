@@ -1,6 +1,7 @@
 #include "AppProcess.h"
 #include "RecordingFileManager.h"
 #include "app/platform/ApplicationService.h"
+#include "tests/support/InstallPrefix.h"
 #include "tests/support/Process.h"
 #include "tests/support/qt/PrivateBus.h"
 
@@ -62,16 +63,7 @@ class DesktopIntegrationTest : public testing::Test {
     }
 
     ::testing::AssertionResult install(const QString& to, const std::string& destdir = {}) {
-        auto environment = userFolders();
-        environment["DESTDIR"] = destdir;
-        for (const char* folder : {"app", "packaging", "finder"}) {
-            const std::string script = std::string(PELK_BINARY_DIR "/../") + folder + "/cmake_install.cmake";
-            if (!QFile::exists(QString::fromStdString(script))) continue;  // extension not built
-            test::ProcessResult result = test::run(
-                {"cmake", "-DCMAKE_INSTALL_PREFIX=" + to.toStdString(), "-P", script}, {}, environment);
-            if (result.status != 0) return ::testing::AssertionFailure() << folder << ": " << result.err;
-        }
-        return ::testing::AssertionSuccess();
+        return test::installBuild(to.toStdString(), userFolders(), destdir);
     }
 
     // What a click on a link runs on GNOME, with this prefix as the only data folder.

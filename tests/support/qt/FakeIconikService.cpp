@@ -169,6 +169,10 @@ void FakeIconikService::answerOnce(const QByteArray& method, const QString& path
     queued_[{method, path}].push_back(std::move(answer));
 }
 
+void FakeIconikService::answerWith(const QByteArray& method, const QString& path, Responder responder) {
+    responders_[{method, path}] = std::move(responder);
+}
+
 std::vector<RecordedRequest> FakeIconikService::requestsTo(const QString& path) const {
     std::vector<RecordedRequest> matching;
     for (const RecordedRequest& request : requests_) {
@@ -243,6 +247,8 @@ FakeAnswer FakeIconikService::answerFor(const RecordedRequest& request) {
         queued->second.pop_front();
         return next;
     }
+    auto responder = responders_.find(key);
+    if (responder != responders_.end()) return responder->second(request);
     auto standing = standing_.find(key);
     if (standing != standing_.end()) return standing->second;
     return FakeAnswer::json(404, R"({"errors":["not found"]})");

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -74,6 +75,10 @@ class FakeIconikService : public QObject {
 
     void answer(const QByteArray& method, const QString& path, FakeAnswer answer);
     void answerOnce(const QByteArray& method, const QString& path, FakeAnswer answer);
+    // An answer made from the request itself (iconik's authorize page sends the browser back to the
+    // redirect URI it names, with its state); comes after the queued ones, before the standing one.
+    using Responder = std::function<FakeAnswer(const RecordedRequest&)>;
+    void answerWith(const QByteArray& method, const QString& path, Responder responder);
 
     const std::vector<RecordedRequest>& requests() const { return requests_; }
     std::vector<RecordedRequest> requestsTo(const QString& path) const;
@@ -98,6 +103,7 @@ class FakeIconikService : public QObject {
     std::map<QSslSocket*, std::unique_ptr<Connection>> connections_;
     std::map<std::pair<QByteArray, QString>, FakeAnswer> standing_;
     std::map<std::pair<QByteArray, QString>, std::deque<FakeAnswer>> queued_;
+    std::map<std::pair<QByteArray, QString>, Responder> responders_;
     std::vector<RecordedRequest> requests_;
     qint64 lastBodyBytesSent_ = 0;
 };

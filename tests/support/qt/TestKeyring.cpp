@@ -33,12 +33,12 @@ QDBusMessage call(QDBusConnection bus, const QString& interface, const QString& 
 
 }  // namespace
 
-TestKeyring& TestKeyring::shared() {
-    static TestKeyring keyring;
+TestKeyring& TestKeyring::shared(const QString& serviceFolder) {
+    static TestKeyring keyring(serviceFolder);
     return keyring;
 }
 
-TestKeyring::TestKeyring() {
+TestKeyring::TestKeyring(const QString& serviceFolder) : bus_(serviceFolder) {
     if (!home_.isValid() || !bus_.isRunning()) return;
     QDir(home_.path()).mkpath(QStringLiteral("run"));
     QFile::setPermissions(home_.filePath(QStringLiteral("run")),

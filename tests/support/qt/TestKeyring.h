@@ -15,10 +15,11 @@ namespace pelk::test {
 // A real GNOME Keyring serving the Secret Service on a private bus, in a throwaway home, its login
 // keyring created and unlocked with a throwaway password. libsecret keeps the first session bus a
 // process uses, so there is one per test program: `shared()` starts it and points this process's
-// session bus at it, and must come before anything talks to the Secret Service.
+// session bus at it, and must come before anything talks to the Secret Service. The bus starts
+// programs for the names in `serviceFolder` (an installed application's), as the first call names it.
 class TestKeyring {
   public:
-    static TestKeyring& shared();
+    static TestKeyring& shared(const QString& serviceFolder = {});
     ~TestKeyring();
 
     bool isRunning() const { return running_; }
@@ -32,7 +33,7 @@ class TestKeyring {
     bool unlock();
 
   private:
-    TestKeyring();
+    explicit TestKeyring(const QString& serviceFolder);
 
     QTemporaryDir home_;
     PrivateBus bus_;
