@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct Case {
     std::vector<std::string> arguments;  // what Qt would read after the program name
     std::optional<std::string> platform;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A GNOME Wayland session with XWayland, as GNOME Shell starts applications.
 Variables gnomeWayland(Variables changes = {}) {
