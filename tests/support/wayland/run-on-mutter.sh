@@ -15,7 +15,8 @@ if [ -z "${PELK_MUTTER_NAMESPACE:-}" ]; then
   [ "$(id -u)" = 0 ] || namespace+=(--map-root-user)
   exec env PELK_MUTTER_NAMESPACE=1 unshare "${namespace[@]}" bash "$0" "$@"
 fi
-mkdir -p /tmp/.X11-unix 2>/dev/null || true
+# The mount point, with the mode X servers expect should it not exist yet.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 mount -t tmpfs -o mode=1777 pelk-x11 /tmp/.X11-unix
 
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/pelk-mutter.XXXXXX")
