@@ -2,6 +2,7 @@
 
 #include "app/platform/ApplicationService.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/DisplayPlatform.h"
 #include "app/shell/LaunchContext.h"
 #include "pelk/BuildConfig.h"
 
@@ -12,6 +13,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace pelk::ApplicationMain {
 namespace {
@@ -45,7 +50,19 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    QApplication app(qtArgc, argv);
+    // The platform goes to Qt as an argument, not through QT_QPA_PLATFORM: the browser, the file manager
+    // and whatever else this process starts keep choosing their own.
+    const std::span<char* const> qtOptions(argv + 1, argv + qtArgc);
+    std::optional<std::string> platform =
+        DisplayPlatform::choose(DisplayPlatform::processEnvironment, qtOptions);
+    char platformOption[] = "-platform";
+    std::vector<char*> qtArgv{argv[0]};
+    if (platform) qtArgv.insert(qtArgv.end(), {platformOption, platform->data()});
+    qtArgv.insert(qtArgv.end(), qtOptions.begin(), qtOptions.end());
+    int qtArgvCount = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+
+    QApplication app(qtArgvCount, qtArgv.data());
     QApplication::setOrganizationName("Pelk");
     // The name the tray shows as the item's title and the window class the dock groups by; settings
     // name their file themselves ("Pelk", "PelkLink").
