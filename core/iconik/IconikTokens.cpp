@@ -1,5 +1,6 @@
 #include "core/iconik/IconikTokens.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/JsonFields.h"
 #include "core/link/AsciiText.h"
@@ -42,7 +43,7 @@ IconikTokens IconikTokens::fromTokenResponse(std::string_view json, Clock::time_
     const double expiresIn = object.at("expires_in").get<double>();
     const auto tokenType = jsonFields::requiredField<std::string>(object, "token_type");
     if (ascii::lower(tokenType) != "bearer" || access.empty() || refresh.empty() || !(expiresIn > 0)) {
-        throw IconikFailure("iconik returned an incomplete sign-in response.");
+        throw IconikFailure(texts::incompleteSignIn);
     }
     return IconikTokens{access, refresh,
                         now + std::chrono::duration_cast<Clock::duration>(Seconds(expiresIn))};
