@@ -51,8 +51,8 @@ inline const QString stopped =
 inline constexpr const char* clipboardFailure = "Couldn’t copy the link to the clipboard. Please try again.";
 
 // Open at login.
-inline const QString moveIntoApplications =
-    QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login.");
+inline const QString installFirst =
+    QStringLiteral("Install Pelk Link, open the installed copy, then turn on Open at login.");
 inline QString loginChangeFailed(const QString& reason) {
     return QStringLiteral("Couldn’t change Open at login: ") + reason;
 }
