@@ -1,6 +1,7 @@
 #include "app/cli/AppModuleLoader.h"
 
 #include "app/module/AppModuleEntry.h"
+#include "core/CoreTexts.h"
 #include "pelk/BuildConfig.h"
 
 #include <dlfcn.h>
@@ -12,6 +13,10 @@
 
 namespace pelk::AppModuleLoader {
 namespace {
+
+void printLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 std::string executableDirectory() {
     std::string path(4096, '\0');
@@ -40,20 +45,19 @@ int run(const char* symbol, int argc, char** argv) {
         if (access(path.c_str(), F_OK) != 0) continue;
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
-            std::fprintf(stderr, "Pelk Link could not load its application module: %s\n", dlerror());
+            const char* reason = dlerror();
+            printLine(texts::moduleNotLoaded(reason ? reason : ""));
             return 1;
         }
         auto entry = reinterpret_cast<PelkApplicationMain>(dlsym(module, symbol));
         if (!entry) {
-            std::fprintf(stderr, "Pelk Link’s application module %s is broken: it has no entry point.\n",
-                         path.c_str());
+            printLine(texts::moduleBroken(path));
             return 1;
         }
         // The module stays loaded until the process ends: Qt keeps static state in it.
         return entry(argc, argv);
     }
-    std::fprintf(stderr, "Pelk Link could not find its application module (%s). Reinstall Pelk Link.\n",
-                 PELK_APP_MODULE_FILE);
+    printLine(texts::moduleMissing(PELK_APP_MODULE_FILE));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/cli/AppModuleLoader.h"
 #include "app/cli/LaunchMarker.h"
+#include "core/CoreTexts.h"
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
 #include "core/link/SharePath.h"
@@ -14,8 +15,6 @@
 
 namespace pelk::PelkLinkMain {
 namespace {
-
-constexpr std::string_view usage = "Usage: PelkLink [--link FILE | --resolve URL | --mounts]\n";
 
 void writeLine(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -36,8 +35,7 @@ int createLink(const char* file) {
         return fail(error);
     } catch (const std::filesystem::filesystem_error& error) {
         // Only a relative path reads the current folder, which may have been deleted under us.
-        writeLine(stderr, "The current folder could not be read (" + error.code().message() +
-                              "). Give the item’s full path instead.");
+        writeLine(stderr, texts::currentFolderUnreadable(error.code().message()));
         return 1;
     }
 }
@@ -65,7 +63,7 @@ int commandLine(int argc, char** argv) {
     if (option == "--link" && argc == 3) return createLink(argv[2]);
     if (option == "--resolve" && argc == 3) return resolveLink(argv[2]);
     if (option == "--mounts") return listMounts();
-    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    std::fwrite(texts::usage.data(), 1, texts::usage.size(), stderr);
     return 2;
 }
 
@@ -79,7 +77,7 @@ int main(int argc, char** argv) {
     try {
         return commandLine(argc, argv);
     } catch (const std::exception& error) {
-        writeLine(stderr, std::string("Pelk Link could not finish: ") + error.what());
+        writeLine(stderr, texts::couldNotFinish(error.what()));
         return 1;
     }
 }

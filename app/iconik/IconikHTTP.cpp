@@ -1,7 +1,7 @@
 #include "app/iconik/IconikHTTP.h"
 
-#include "app/iconik/IconikMessages.h"
 #include "app/iconik/IconikSendOnceBody.h"
+#include "app/model/AppTexts.h"
 
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikTransportError.h"
@@ -23,7 +23,7 @@
 namespace pelk {
 namespace {
 
-constexpr const char* unexpectedResponse = IconikMessages::unexpectedResponse;
+constexpr const char* unexpectedResponse = texts::iconikSession::unexpectedResponse;
 
 // How Qt's transfer errors read in the URL loading numbering. Anything not listed is `unknown`.
 constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError::Code>, 15> transportCodes{{
@@ -175,7 +175,7 @@ QCoro::Task<IconikResponse> IconikHTTP::perform(IconikRequest request,
         case Stop::cancelled:
             throw IconikTransportError(IconikTransportError::cancelled, "cancelled");
         case Stop::timedOut:
-            throw IconikTransportError(IconikTransportError::timedOut, "timed out");
+            throw IconikTransportError(IconikTransportError::timedOut, texts::iconikSession::timedOut);
         case Stop::oversized:
             throw IconikFailure(unexpectedResponse);
         case Stop::none:

@@ -1,7 +1,7 @@
 #include "app/iconik/IconikKeychain.h"
 
-#include "app/iconik/IconikMessages.h"
 #include "app/iconik/IconikWaiter.h"
+#include "app/model/AppTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikOAuth.h"
 #include "pelk/BuildConfig.h"
@@ -182,7 +182,7 @@ QCoro::Task<void> storeSecret(std::string secret) {
         auto wanted = attributes();
         Result result = co_await call([&](GAsyncReadyCallback done, gpointer data) {
             secret_service_store(service.get(), schema(), wanted.get(), SECRET_COLLECTION_DEFAULT,
-                                 "Pelk Link iconik sign-in", value.get(), nullptr, done, data);
+                                 texts::iconikSession::keyringLabel, value.get(), nullptr, done, data);
         });
         if (!secret_service_store_finish(service.get(), result.get(), &error)) {
             throw Failed{error ? statusOf(error) : IconikKeychain::otherFailure};
@@ -239,8 +239,8 @@ QCoro::Task<std::optional<IconikTokens>> IconikKeychain::read() {
     try {
         secret = co_await readSecret();
     } catch (const Failed& failed) {
-        throw IconikFailure(IconikMessages::readFailed + std::to_string(failed.status) +
-                            IconikMessages::readFailedEnd);
+        throw IconikFailure(texts::iconikSession::readFailed + std::to_string(failed.status) +
+                            texts::iconikSession::readFailedEnd);
     }
     if (!secret) co_return std::nullopt;
     co_return IconikTokens::fromRecord(*secret);
@@ -251,8 +251,8 @@ QCoro::Task<void> IconikKeychain::write(IconikTokens tokens) {
     try {
         co_await storeSecret(record);
     } catch (const Failed& failed) {
-        throw IconikFailure(IconikMessages::saveFailed + std::to_string(failed.status) +
-                            IconikMessages::saveFailedEnd);
+        throw IconikFailure(texts::iconikSession::saveFailed + std::to_string(failed.status) +
+                            texts::iconikSession::saveFailedEnd);
     }
 }
 
@@ -260,8 +260,8 @@ QCoro::Task<void> IconikKeychain::deleteItem() {
     try {
         co_await deleteSecrets();
     } catch (const Failed& failed) {
-        throw IconikFailure(IconikMessages::deleteFailed + std::to_string(failed.status) +
-                            IconikMessages::deleteFailedEnd);
+        throw IconikFailure(texts::iconikSession::deleteFailed + std::to_string(failed.status) +
+                            texts::iconikSession::deleteFailedEnd);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app/iconik/IconikLoopback.h"
 
-#include "app/iconik/IconikMessages.h"
 #include "core/iconik/IconikCancelled.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikOAuth.h"
@@ -85,7 +84,7 @@ QCoro::Task<std::string> IconikLoopback::authorize(QUrl url, std::string state, 
     const std::uint64_t timer = timer_ = ++timers_;
     scheduler_.after(signInTimeout, [self = QPointer(this), timer] {
         if (!self || self->timer_ != timer) return;
-        self->finish(std::make_exception_ptr(IconikFailure(IconikMessages::signInTimedOut)));
+        self->finish(std::make_exception_ptr(IconikFailure(texts::iconikSession::signInTimedOut)));
     });
 
     // Every listener is bound and listening once listen() returns: only now may the browser go.
@@ -97,13 +96,14 @@ QCoro::Task<std::string> IconikLoopback::authorize(QUrl url, std::string state, 
 
 void IconikLoopback::listenerFailed(const QString& systemText) {
     finish(std::make_exception_ptr(
-        IconikFailure(std::string(IconikMessages::portInUse) + systemText.toStdString() + ")")));
+        IconikFailure(std::string(texts::iconikSession::portInUse) + systemText.toStdString() + ")")));
 }
 
 void IconikLoopback::listenerReady(std::size_t index, const QUrl& url, const BrowserOpener& openBrowser) {
     ready_.insert(index);
     if (ready_.size() != 1) return;
-    if (!openBrowser(url)) finish(std::make_exception_ptr(IconikFailure(IconikMessages::browserFailed)));
+    if (!openBrowser(url))
+        finish(std::make_exception_ptr(IconikFailure(texts::iconikSession::browserFailed)));
 }
 
 void IconikLoopback::cancel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/iconik/IconikWaiter.h"
+#include "app/model/AppTexts.h"
 #include "app/model/Scheduler.h"
 
 #include <QByteArray>
@@ -42,11 +43,7 @@ class IconikLoopback : public QObject {
     static constexpr qint64 largestRead = 8192;
     static constexpr qsizetype largestRequest = 16384;
 
-    static constexpr std::string_view successPage =
-        "<!doctype html><html><meta charset='utf-8'><title>Pelk Link</title><body "
-        "style='background:#F5F7FA;color:#132038;font:18px system-ui;padding:60px'><h1>Back to Pelk "
-        "Link</h1><p>You "
-        "can close this tab. Pelk Link is finishing your sign-in.</p></body></html>";
+    static constexpr std::string_view successPage = texts::iconikSession::callbackPage;
 
     explicit IconikLoopback(Scheduler& scheduler, QObject* parent = nullptr);
     ~IconikLoopback() override;

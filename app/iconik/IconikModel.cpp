@@ -1,7 +1,6 @@
 #include "app/iconik/IconikModel.h"
 
-#include "app/iconik/IconikMessages.h"
-#include "app/iconik/IconikModelMessages.h"
+#include "app/model/AppTexts.h"
 #include "app/model/MountSource.h"
 #include "app/model/OpenPanel.h"
 #include "app/model/Workspace.h"
@@ -26,7 +25,7 @@
 #include <exception>
 
 namespace pelk {
-namespace Text = IconikModelMessages;
+namespace Text = texts::iconikStatus;
 
 namespace {
 
@@ -73,7 +72,7 @@ QString messageOf(const std::exception_ptr& error) {
     } catch (const std::exception& other) {
         return QString::fromUtf8(other.what());
     } catch (...) {
-        return QString::fromUtf8(IconikMessages::unexpectedResponse);
+        return QString::fromUtf8(texts::iconikSession::unexpectedResponse);
     }
 }
 
@@ -304,9 +303,10 @@ QCoro::Task<void> IconikModel::verifyWork(std::string path, std::string assetID,
     QStringList entries;
     for (std::size_t i = 0; i < files.size() && i < maxDetailFiles; ++i) {
         const IconikFile& file = files[i];
-        entries.append(QStringLiteral("Storage: ") + text(file.storage_id()) + QStringLiteral(" · ") +
-                       text(file.status().value_or("unknown")) + QLatin1Char('\n') +
-                       text(file.directory_path()) + QLatin1Char('/') + text(file.original_name()));
+        const QString status = file.status() ? text(*file.status()) : texts::unknownFileStatus;
+        entries.append(texts::mappingStorage(text(file.storage_id())) + QStringLiteral(" · ") + status +
+                       QLatin1Char('\n') + text(file.directory_path()) + QLatin1Char('/') +
+                       text(file.original_name()));
     }
     setMappingDetails(entries.join(QStringLiteral("\n\n")));
 

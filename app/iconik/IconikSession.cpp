@@ -1,6 +1,6 @@
 #include "app/iconik/IconikSession.h"
 
-#include "app/iconik/IconikMessages.h"
+#include "app/model/AppTexts.h"
 #include "core/iconik/IconikCancelled.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikForm.h"
@@ -50,7 +50,7 @@ IconikSession::~IconikSession() {
 std::string IconikSession::random() {
     std::array<unsigned char, 32> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw IconikFailure(IconikMessages::randomFailed);
+        throw IconikFailure(texts::iconikSession::randomFailed);
     }
     std::array<unsigned char, 45> encoded{};
     const int length = EVP_EncodeBlock(encoded.data(), bytes.data(), static_cast<int>(bytes.size()));
@@ -81,7 +81,7 @@ QCoro::Task<void> IconikSession::load() {
 }
 
 QCoro::Task<void> IconikSession::signIn() {
-    if (login_) throw IconikFailure(IconikMessages::signInAlreadyOpen);
+    if (login_) throw IconikFailure(texts::iconikSession::signInAlreadyOpen);
     const std::string verifier = random();
     const std::string state = random();
 
@@ -180,7 +180,7 @@ QCoro::Task<std::string> IconikSession::accessToken() {
         co_await load();
         if (!self) throw IconikCancelled();
     }
-    if (!tokens_) throw IconikFailure(IconikMessages::signInFirst);
+    if (!tokens_) throw IconikFailure(texts::iconikSession::signInFirst);
     if (tokens_->expires - options_.now() > refreshMargin) {
         std::string access = tokens_->access;
         co_return access;
@@ -195,7 +195,7 @@ QCoro::Task<std::string> IconikSession::accessTokenReplacing(std::string rejecte
         co_await load();
         if (!self) throw IconikCancelled();
     }
-    if (!tokens_) throw IconikFailure(IconikMessages::signInFirst);
+    if (!tokens_) throw IconikFailure(texts::iconikSession::signInFirst);
     // Another request that was refused at the same time has already brought a new one.
     if (tokens_->access != rejected && tokens_->expires - options_.now() > refreshMargin) {
         std::string access = tokens_->access;
@@ -265,7 +265,7 @@ QCoro::Task<void> IconikSession::refresh(IconikWaiter<IconikTokens> flight, Icon
         co_await store_.deleteItem();
     } catch (...) {
     }
-    flight.fail(std::make_exception_ptr(IconikFailure(IconikMessages::freshSignIn)));
+    flight.fail(std::make_exception_ptr(IconikFailure(texts::iconikSession::freshSignIn)));
 }
 
 QCoro::Task<IconikResponse> IconikSession::postToken(Form form,
@@ -283,8 +283,8 @@ QCoro::Task<IconikResponse> IconikSession::postToken(Form form,
 
 IconikTokens IconikSession::tokensFrom(const IconikResponse& response) const {
     if (response.status != 200) {
-        throw IconikFailure(IconikMessages::tokenStatusBefore + std::to_string(response.status) +
-                            IconikMessages::tokenStatusAfter);
+        throw IconikFailure(texts::iconikSession::tokenStatusBefore + std::to_string(response.status) +
+                            texts::iconikSession::tokenStatusAfter);
     }
     return IconikTokens::fromTokenResponse(
         std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())),

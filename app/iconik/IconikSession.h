@@ -51,7 +51,8 @@ class IconikSession : public QObject, public IconikTokenSource {
     bool loaded() const { return loaded_; }
     QUuid generation() const { return generation_; }
 
-    // Reads the token store once.
+    // Reads the token store, again on every call, so that a sign-in made or removed elsewhere is seen;
+    // a sign-in, refresh or sign-out that ends here meanwhile wins over what was read.
     QCoro::Task<void> load();
     // A complete sign-in; on return the tokens are kept here and in the store.
     QCoro::Task<void> signIn();

@@ -349,7 +349,7 @@ void AppModel::setOpenAtLogin(bool on) {
         return;
     }
     if (!installedInAcceptedFolder()) {
-        report(texts::moveIntoApplications, true);
+        report(texts::installFirst, true);
         refresh();
         return;
     }

@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <string_view>
+
 // Every text the application shows a user, in one place so that the wording can be reviewed at a glance.
-// They speak of the Linux desktop: the file manager, the system tray, Ctrl+ shortcuts.
+// They speak of the Linux desktop: the file manager, the system tray, Ctrl+ shortcuts. The core's texts
+// share the namespace (core/CoreTexts.h, which also holds the command line's), so a name is used in only
+// one of the two headers.
 namespace pelk::texts {
 
 inline const QString appName = QStringLiteral("Pelk Link");
@@ -47,11 +51,16 @@ inline const QString stopped =
 inline constexpr const char* clipboardFailure = "Couldn’t copy the link to the clipboard. Please try again.";
 
 // Open at login.
-inline const QString moveIntoApplications =
-    QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login.");
+inline const QString installFirst =
+    QStringLiteral("Install Pelk Link, open the installed copy, then turn on Open at login.");
 inline QString loginChangeFailed(const QString& reason) {
     return QStringLiteral("Couldn’t change Open at login: ") + reason;
 }
+// The reasons of the autostart entry itself; the file system's own come as the system words them.
+inline QString autostartFolderNotCreated(const QString& folder) {
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" could not be created.");
+}
+inline const QString notRegisteredAtLogin = QStringLiteral("Pelk Link is not registered to open at login.");
 inline const QString loginNeedsApproval =
     QStringLiteral("Allow Pelk Link in Tweaks → Startup Applications to finish enabling startup.");
 inline const QString loginEnabled = QStringLiteral(
@@ -115,8 +124,24 @@ inline const QString mainMenu = QStringLiteral("Main Menu");
 inline const QString editCopy = QStringLiteral("Copy");
 inline const QString editPaste = QStringLiteral("Paste");
 inline const QString editSelectAll = QStringLiteral("Select All");
+inline const QString editMenu = QStringLiteral("Edit");
 inline QString aboutVersion(const QString& version, const QString& build) {
     return QStringLiteral("Version %1 (%2)").arg(version, build);
+}
+
+// Start-up, on standard error, and the desktop's calls over D-Bus.
+inline const QString noDisplay = QStringLiteral("Pelk Link needs a graphical session: no display found.");
+inline QString noSessionBus(const QString& reason) {
+    return QStringLiteral("Pelk Link could not reach the session bus (") + reason +
+           QStringLiteral(
+               "): it runs without the check for another running copy, and links opened elsewhere "
+               "won’t reach it.");
+}
+inline QString runningCopyUnreachable(const QString& reason) {
+    return QStringLiteral("Pelk Link could not reach its running copy: ") + reason;
+}
+inline QString noSuchAction(const QString& name) {
+    return QStringLiteral("Pelk Link has no action “%1”.").arg(name);
 }
 
 // The iconik window.
@@ -142,6 +167,8 @@ inline const QString verifyMapping = QStringLiteral("Verify NAS mapping");
 inline QString mappingStorage(const QString& storage) {
     return QStringLiteral("Storage: ") + storage;
 }
+// A recorded file whose status iconik does not give.
+inline const QString unknownFileStatus = QStringLiteral("unknown");
 inline const QString iconikCaption = QStringLiteral("OPEN. COPY. SHARE.");
 inline const QString iconikActionsHelp =
     QStringLiteral("Right-click an indexed NAS file in Files, or choose one here.");
@@ -165,5 +192,89 @@ inline const QString createAndCopy = QStringLiteral("Create & Copy Link");
 inline const QString iconikFooter = QStringLiteral(
     "Team links use the recipient’s iconik permissions. External links use the share settings you choose. "
     "Files are not uploaded by Pelk Link.");
+
+// What the iconik window's status line says.
+namespace iconikStatus {
+
+inline constexpr const char* connect = "Connect your iconik account to open and share indexed NAS files.";
+inline constexpr const char* cancelled = "Cancelled.";
+inline constexpr const char* signingIn = "Finish signing in in your browser…";
+inline constexpr const char* connected = "Connected to iconik. Verify the NAS mapping to continue.";
+inline constexpr const char* signedOut = "Signed out of iconik on this computer.";
+
+inline constexpr const char* sampleURLBefore = "Paste an ordinary https://";
+inline constexpr const char* sampleURLAfter = "/asset/… URL.";
+inline constexpr const char* checkingSample = "Checking the sample asset’s original file paths…";
+inline constexpr const char* noMatch =
+    "No indexed file matches the complete NAS path. Check the asset’s Files tab and NAS path; the mapping "
+    "has not been changed.";
+inline constexpr const char* ambiguous =
+    "Multiple storages contain this path. Select the NAS storage below to verify it.";
+inline constexpr const char* verifyingStorage = "Verifying this storage…";
+inline constexpr const char* wrongAsset =
+    "The NAS lookup did not return the expected asset. Mapping not saved.";
+inline constexpr const char* verified = "NAS mapping verified. You can now use the iconik commands in Files.";
+
+inline constexpr const char* busy = "Finish the current iconik action first.";
+inline constexpr const char* verifyThenContinue = "Verify the NAS mapping, then choose Continue.";
+inline constexpr const char* signInThenContinue =
+    "Sign in to iconik, verify the NAS mapping, then choose Continue.";
+inline constexpr const char* findingBefore = "Finding ";
+inline constexpr const char* findingAfter = " in iconik…";
+inline constexpr const char* openedBefore = "Opened ";
+inline constexpr const char* openedAfter = " in iconik.";
+inline constexpr const char* browserRefused = "Couldn’t open iconik in your browser.";
+inline constexpr const char* shareOptions =
+    "Check the asset and choose how to share it, then Create & Copy Link.";
+inline constexpr const char* creatingShare = "Creating the external share link…";
+inline constexpr const char* assetChanged =
+    "The matching asset changed. Select the file again before sharing.";
+inline constexpr const char* copiedBefore = "Copied ";
+inline constexpr const char* copiedAfter = ". Paste the link into Slack with Ctrl+V.";
+inline constexpr const char* copyFailed = "The link is ready but couldn’t be copied. Choose Copy again.";
+
+inline constexpr const char* chooseFileTitle = "Choose an indexed NAS file";
+
+}  // namespace iconikStatus
+
+// What the iconik sign-in, the keyring and the transport report.
+namespace iconikSession {
+
+inline constexpr const char* unexpectedResponse = "Unexpected response from iconik.";
+// The transport's own words for a request that ran out of time.
+inline constexpr const char* timedOut = "timed out";
+
+inline constexpr const char* portInUse =
+    "Couldn’t start the local sign-in callback. Port 49183 may be in use. Close any other Pelk Link "
+    "sign-in and try again. (";
+inline constexpr const char* browserFailed = "Couldn’t open your browser.";
+inline constexpr const char* signInTimedOut = "Sign-in timed out. Please try again.";
+
+inline constexpr const char* signInAlreadyOpen = "Sign-in is already open in your browser.";
+inline constexpr const char* randomFailed = "Couldn’t start secure sign-in. Try again.";
+inline constexpr const char* tokenStatusBefore = "iconik sign-in failed (HTTP ";
+inline constexpr const char* tokenStatusAfter =
+    "). Check the application’s callback and scopes, then try again.";
+inline constexpr const char* signInFirst = "Sign in to iconik first.";
+inline constexpr const char* freshSignIn = "Your iconik session needs a fresh sign-in. Please reconnect.";
+
+// The label of the sign-in's record, as keyring managers list it.
+inline constexpr const char* keyringLabel = "Pelk Link iconik sign-in";
+inline constexpr const char* readFailed = "Couldn’t read iconik sign-in from the keyring (";
+inline constexpr const char* readFailedEnd = ").";
+inline constexpr const char* saveFailed = "Couldn’t save iconik sign-in in the keyring (";
+inline constexpr const char* saveFailedEnd = "). Please sign in again.";
+inline constexpr const char* deleteFailed = "Couldn’t remove iconik sign-in from the keyring (";
+inline constexpr const char* deleteFailedEnd = ").";
+
+// The page the browser shows after the sign-in's redirect. Served byte for byte, its length included in
+// the answer.
+inline constexpr std::string_view callbackPage =
+    "<!doctype html><html><meta charset='utf-8'><title>Pelk Link</title><body "
+    "style='background:#F5F7FA;color:#132038;font:18px system-ui;padding:60px'><h1>Back to Pelk "
+    "Link</h1><p>You "
+    "can close this tab. Pelk Link is finishing your sign-in.</p></body></html>";
+
+}  // namespace iconikSession
 
 }  // namespace pelk::texts

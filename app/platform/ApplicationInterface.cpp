@@ -1,5 +1,6 @@
 #include "app/platform/ApplicationInterface.h"
 
+#include "app/model/AppTexts.h"
 #include "app/platform/ApplicationService.h"
 
 #include <QUrl>
@@ -42,7 +43,7 @@ void ApplicationInterface::ActivateAction(const QString& name, const QVariantLis
                                           const QDBusMessage& message) {
     message.setDelayedReply(true);
     bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                       QStringLiteral("Pelk Link has no action “%1”.").arg(name)));
+                                       texts::noSuchAction(name)));
 }
 
 }  // namespace pelk

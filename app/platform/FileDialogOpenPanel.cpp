@@ -45,7 +45,9 @@ void FileDialogOpenPanel::present(const OpenPanelRequest& request,
         new ItemDialog(parent_ ? parent_() : nullptr, request.canChooseFiles, request.canChooseDirectories);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.title);
-    dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    // An empty label would blank the button until the selection changes; without a prompt Qt's own
+    // ("Open", "Choose") stays.
+    if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, request.prompt);
     if (request.allowsMultipleSelection && request.canChooseFiles)
         dialog->setFileMode(QFileDialog::ExistingFiles);
     if (request.directory) {

@@ -1,5 +1,6 @@
 #include "app/platform/XdgAutostartLoginItems.h"
 
+#include "app/model/AppTexts.h"
 #include "app/platform/StartupSettingsPage.h"
 
 #include "pelk/BuildConfig.h"
@@ -121,7 +122,7 @@ LoginItemStatus XdgAutostartLoginItems::status() const {
 
 std::optional<std::string> XdgAutostartLoginItems::registerItem() {
     if (!QDir().mkpath(setup_.autostartFolder)) {
-        return "The folder " + setup_.autostartFolder.toStdString() + " could not be created.";
+        return texts::autostartFolderNotCreated(setup_.autostartFolder).toStdString();
     }
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
@@ -132,7 +133,7 @@ std::optional<std::string> XdgAutostartLoginItems::registerItem() {
 
 std::optional<std::string> XdgAutostartLoginItems::unregisterItem() {
     QFile entry(entryPath());
-    if (!entry.exists()) return std::string("Pelk Link is not registered to open at login.");
+    if (!entry.exists()) return texts::notRegisteredAtLogin.toStdString();
     if (!entry.remove()) return entry.errorString().toStdString();
     return std::nullopt;
 }

@@ -86,7 +86,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : AppDelegate(services, std::nullopt, parent) {}
 
 AppDelegate::AppDelegate(AppServices services, std::optional<IconikParts> iconik, QObject* parent)
-    : QObject(parent), model_(services), applicationMenu_(texts::appName), editMenu_(QStringLiteral("Edit")) {
+    : QObject(parent), model_(services), applicationMenu_(texts::appName), editMenu_(texts::editMenu) {
     if (!iconik) {
         ownHTTP_ = std::make_unique<IconikHTTP>(IconikHTTP::Settings{});
         ownTokens_ = std::make_unique<IconikKeychain>();

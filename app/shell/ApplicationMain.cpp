@@ -1,5 +1,6 @@
 #include "app/shell/ApplicationMain.h"
 
+#include "app/model/AppTexts.h"
 #include "app/platform/ApplicationService.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/DisplayPlatform.h"
@@ -46,7 +47,7 @@ int run(int argc, char** argv) {
     }
     // Qt would abort with a message about platform plugins; say what is actually missing.
     if (!hasGraphicalSession()) {
-        std::fputs("Pelk Link needs a graphical session: no display found.\n", stderr);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(texts::noDisplay));
         return 1;
     }
 
@@ -66,7 +67,7 @@ int run(int argc, char** argv) {
     QApplication::setOrganizationName("Pelk");
     // The name the tray shows as the item's title and the window class the dock groups by; settings
     // name their file themselves ("Pelk", "PelkLink").
-    QApplication::setApplicationName("Pelk Link");
+    QApplication::setApplicationName(texts::appName);
     // No display name: Qt would append it to every window title ("Pelk Link + iconik — Pelk Link").
     // Windows and dialogs carry their own titles instead.
     QApplication::setApplicationVersion(build::version);
@@ -81,14 +82,10 @@ int run(int argc, char** argv) {
         case ApplicationService::Start::forwarded:
             return 0;
         case ApplicationService::Start::noBus:
-            std::fprintf(stderr,
-                         "Pelk Link could not reach the session bus (%s): it runs without the check for "
-                         "another running copy, and links opened elsewhere won’t reach it.\n",
-                         qUtf8Printable(service.errorText()));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(texts::noSessionBus(service.errorText())));
             break;
         case ApplicationService::Start::failed:
-            std::fprintf(stderr, "Pelk Link could not reach its running copy: %s\n",
-                         qUtf8Printable(service.errorText()));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(texts::runningCopyUnreachable(service.errorText())));
             return 1;
     }
 

@@ -1,5 +1,6 @@
 #include "core/iconik/IconikCheck.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/link/AsciiText.h"
 #include "core/link/LinkError.h"
@@ -7,12 +8,6 @@
 #include <algorithm>
 
 namespace pelk {
-namespace {
-
-constexpr const char* notOneMapping = "The diagnostic requires one matching original-file mapping.";
-constexpr const char* otherAsset = "The lookup returned a different asset.";
-
-}  // namespace
 
 IconikMapping IconikCheck::mapping(const std::vector<IconikFile>& files, std::string_view relativePath) {
     std::vector<IconikMapping> found;
@@ -25,12 +20,13 @@ IconikMapping IconikCheck::mapping(const std::vector<IconikFile>& files, std::st
         } catch (const LinkError&) {
         }
     }
-    if (found.size() != 1) throw IconikFailure(notOneMapping);
+    if (found.size() != 1) throw IconikFailure(texts::checkNotOneMapping);
     return found.front();
 }
 
 void IconikCheck::verify(std::string_view expectedAssetID, std::string_view foundAssetID) {
-    if (ascii::lower(expectedAssetID) != ascii::lower(foundAssetID)) throw IconikFailure(otherAsset);
+    if (ascii::lower(expectedAssetID) != ascii::lower(foundAssetID))
+        throw IconikFailure(texts::checkOtherAsset);
 }
 
 IconikCheck::Outcome IconikCheck::success() {

@@ -1,5 +1,6 @@
 #include "core/iconik/IconikEndpoints.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikOAuth.h"
 #include "core/iconik/UuidText.h"
@@ -11,7 +12,7 @@
 namespace pelk {
 namespace {
 
-constexpr const char* invalidIdentifier = "iconik returned an invalid asset or storage ID.";
+constexpr const char* invalidIdentifier = texts::invalidIdentifier;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "core/iconik/IconikListing.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/IconikFilePageDecoder.h"
 #include "core/iconik/IconikStatusMessage.h"
@@ -12,9 +13,9 @@
 namespace pelk {
 namespace {
 
-constexpr const char* tooManyPages = "iconik returned too many result pages. The lookup is incomplete.";
-constexpr const char* unexpectedURL = "iconik returned an unexpected pagination URL.";
-constexpr const char* incomplete = "iconik returned incomplete file results. Please try again.";
+constexpr const char* tooManyPages = texts::tooManyPages;
+constexpr const char* unexpectedURL = texts::unexpectedPageURL;
+constexpr const char* incomplete = texts::incompleteFiles;
 
 // RFC 3986 resolution of `reference` against `base`; nullopt when either does not parse.
 std::optional<Url> resolve(const Url& base, std::string_view reference) {

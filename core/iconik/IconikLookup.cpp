@@ -1,19 +1,11 @@
 #include "core/iconik/IconikLookup.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 
 #include <set>
 
 namespace pelk {
-namespace {
-
-constexpr const char* noMatch =
-    "No matching indexed file was found in iconik. Check the NAS mapping or whether this file has been "
-    "indexed.";
-constexpr const char* duplicate =
-    "More than one iconik asset matches this file. Resolve the duplicate in iconik before sharing.";
-
-}  // namespace
 
 IconikLookup::IconikLookup(const IconikEndpoints& endpoints, std::string relativePath, IconikMapping mapping)
     : relativePath_(std::move(relativePath)),
@@ -28,8 +20,8 @@ std::string IconikLookup::assetID(const std::vector<IconikFile>& files) const {
         if (!matches(file) || !file.asset_id()) continue;
         assets.insert(IconikEndpoints::identifier(*file.asset_id()));
     }
-    if (assets.empty()) throw IconikFailure(noMatch);
-    if (assets.size() > 1) throw IconikFailure(duplicate);
+    if (assets.empty()) throw IconikFailure(texts::noIndexedMatch);
+    if (assets.size() > 1) throw IconikFailure(texts::duplicateAssets);
     return *assets.begin();
 }
 

@@ -14,8 +14,7 @@ namespace pelk {
 namespace {
 
 constexpr const char* notAvailable = texts::notAvailableIndexedFile;
-constexpr const char* pathMismatch =
-    "iconik’s file path does not match the NAS path. Check the original file storage in iconik.";
+constexpr const char* pathMismatch = texts::pathMismatch;
 
 bool isValidPrefix(std::string_view prefix) {
     return prefix.empty() || prefix.front() == '/';

@@ -29,7 +29,7 @@ constexpr const char* structuralFailure = texts::invalidSignInResponse;
 constexpr const char* badQueryItem = texts::invalidSignInQueryItem;
 constexpr const char* stateMismatch = texts::signInMismatch;
 constexpr const char* noCode = texts::noSignInCode;
-constexpr const char* invalidShareURL = "iconik returned an invalid share URL.";
+constexpr const char* invalidShareURL = texts::invalidShareURL;
 
 // Lines end at CR LF only: a bare LF stays inside its line.
 std::vector<std::string_view> crlfLines(std::string_view text) {

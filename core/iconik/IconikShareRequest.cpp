@@ -1,5 +1,6 @@
 #include "core/iconik/IconikShareRequest.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikOAuth.h"
 #include "core/iconik/IconikResponseBody.h"
 #include "core/iconik/JsonFields.h"
@@ -28,8 +29,7 @@ Url IconikShareRequest::shareURL(std::string_view answerBody) {
 }
 
 std::string IconikShareRequest::lostConnectionMessage(int transportCode) {
-    return "The share request lost its connection (" + std::to_string(transportCode) +
-           "). It may already exist. Check this asset’s shares in iconik before creating another.";
+    return texts::shareLostConnection(transportCode);
 }
 
 }  // namespace pelk

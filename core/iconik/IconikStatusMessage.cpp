@@ -1,5 +1,7 @@
 #include "core/iconik/IconikStatusMessage.h"
 
+#include "core/CoreTexts.h"
+
 namespace pelk {
 namespace {
 
@@ -20,30 +22,21 @@ IconikStatusMessage::Verdict IconikStatusMessage::verdict(int status, bool after
 std::string IconikStatusMessage::message(int status, std::string_view method) {
     switch (status) {
         case 401:
-            return "iconik needs you to sign in again.";
+            return texts::signInAgain;
         case 403:
-            return "Your iconik account or this application lacks permission for this action. Ask an iconik "
-                   "administrator to check its roles and scopes.";
+            return texts::lacksPermission;
         case 404:
-            return "The file or asset was not found in iconik.";
+            return texts::notFoundInIconik;
         case 429:
-            return "iconik is receiving too many requests. Wait a moment before trying again.";
+            return texts::tooManyRequests;
         default:
             break;
     }
-    if (isPost(method)) {
-        return "iconik returned HTTP " + std::to_string(status) +
-               ". Check the asset’s shares before retrying; a share may already have been created.";
-    }
-    return "iconik returned HTTP " + std::to_string(status) + ". Please try again later.";
+    return isPost(method) ? texts::httpStatusAfterPost(status) : texts::httpStatus(status);
 }
 
 std::string IconikStatusMessage::unreadable(std::string_view method) {
-    if (isPost(method)) {
-        return "iconik’s response could not be read. A share may already exist; check the asset in iconik "
-               "before creating another.";
-    }
-    return "iconik returned file information this build couldn’t read. Please report this to Odran.";
+    return isPost(method) ? texts::unreadableAfterPost : texts::unreadableAnswer;
 }
 
 }  // namespace pelk

@@ -1,5 +1,6 @@
 #include "core/iconik/IconikTokens.h"
 
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/iconik/JsonFields.h"
 #include "core/link/AsciiText.h"
@@ -56,7 +57,7 @@ IconikTokens IconikTokens::fromTokenResponse(std::string_view json, Clock::time_
     const double expiresIn = object.at("expires_in").get<double>();
     const auto tokenType = jsonFields::requiredField<std::string>(object, "token_type");
     if (ascii::lower(tokenType) != "bearer" || access.empty() || refresh.empty() || !(expiresIn > 0)) {
-        throw IconikFailure("iconik returned an incomplete sign-in response.");
+        throw IconikFailure(texts::incompleteSignIn);
     }
     // A lifetime longer than the clock can count is as good as one that never ends.
     const double sinceUnix = Seconds(now.time_since_epoch()).count() + expiresIn;

@@ -23,7 +23,7 @@ std::string describe(LinkError::Code code, const std::string& payload) {
         case Code::outsideShare:
             return texts::outsideShare;
         case Code::notMounted:
-            return texts::notMounted;
+            return texts::shareNotMounted;
         case Code::missingItem:
             return texts::missingItem;
         case Code::accessDenied:

@@ -28,12 +28,18 @@ Files extension that adds a Pelk Link submenu, and the desktop entry and
 D-Bus service that make it the handler of pelklink: links.")
 
 # Libraries from dpkg-shlibdeps; then what the program loads or runs by name: the Qt platform plugins
-# (X11, Wayland) and the themes that make Qt follow GNOME, the SVG icon engine, `gapplication` of the
-# desktop entry, xdg-utils for opening URLs, and desktop-file-utils whose trigger registers the
+# (X11, Wayland) and the themes that make Qt follow GNOME, the SVG icon engine, `gio` (`gio mount`,
+# `gio open`), xdg-utils for opening URLs, and desktop-file-utils whose trigger registers the
 # pelklink: handler as soon as the entry is unpacked. GVFS gives the SMB mounts of the file manager.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-wayland, libqt6svg6, qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme, adwaita-qt6, libglib2.0-bin, xdg-utils, desktop-file-utils")
+# The application module uses Qt's private API, which keeps no ABI between Qt releases: it runs only
+# with the Qt it was built against. Debian 12's Qt provides that version as the virtual package
+# qt6-base-abi (libqt6core6), as Qt's own plugins that use the private API depend on it.
+if(PELK_QT_PRIVATE_ABI_VERSION)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${PELK_QT_PRIVATE_ABI_VERSION})")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gvfs-backends, gvfs-fuse")
 
 # Maintainer scripts of our own; CPack's default ones would only call ldconfig, which dpkg's trigger

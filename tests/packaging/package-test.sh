@@ -29,6 +29,11 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+# The application module uses Qt's private API, so the package must ask for the very Qt it was built
+# against, by the ABI name that Qt's own package provides.
+qt_abi=$(dpkg-query -W -f='${Provides}' libqt6core6 | grep -o 'qt6-base-abi (= [^)]*)') ||
+  { echo "libqt6core6 provides no qt6-base-abi" >&2; exit 1; }
+[[ ", $(dpkg-deb -f "$deb" Depends)," == *", $qt_abi,"* ]] || { echo "Depends lacks $qt_abi" >&2; exit 1; }
 
 echo "== contents"
 dpkg-deb --contents "$deb" | awk '{print $6}' >"$work/contents"

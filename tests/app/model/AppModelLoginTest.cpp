@@ -6,8 +6,8 @@
 namespace pelk::test {
 namespace {
 
-const QString moveFirst =
-    QStringLiteral("Move Pelk Link into Applications, open that copy, then turn on Open at login.");
+const QString installFirst =
+    QStringLiteral("Install Pelk Link, open the installed copy, then turn on Open at login.");
 const QString approve =
     QStringLiteral("Allow Pelk Link in Tweaks → Startup Applications to finish enabling startup.");
 const QString enabled = QStringLiteral(
@@ -40,14 +40,14 @@ void PrintTo(const LoginCase& c, std::ostream* out) {
 const auto nothing = [](FakeLoginItems&) {};
 
 const LoginCase loginCases[] = {
-    {"OnFromADownloadFolder", true, S::notRegistered, "/home/user/Downloads", nothing, moveFirst, true, 0, 0,
-     0, false, false},
-    {"OnFromASubfolderOfAnAcceptedFolder", true, S::notRegistered, "/usr/bin/pelk", nothing, moveFirst, true,
-     0, 0, 0, false, false},
-    {"OnFromAParentOfAnAcceptedFolder", true, S::notRegistered, "/usr", nothing, moveFirst, true, 0, 0, 0,
+    {"OnFromADownloadFolder", true, S::notRegistered, "/home/user/Downloads", nothing, installFirst, true, 0,
+     0, 0, false, false},
+    {"OnFromASubfolderOfAnAcceptedFolder", true, S::notRegistered, "/usr/bin/pelk", nothing, installFirst,
+     true, 0, 0, 0, false, false},
+    {"OnFromAParentOfAnAcceptedFolder", true, S::notRegistered, "/usr", nothing, installFirst, true, 0, 0, 0,
      false, false},
-    {"OnFromOutsideKeepsAnExistingRegistration", true, S::enabled, "/tmp", nothing, moveFirst, true, 0, 0, 0,
-     true, false},
+    {"OnFromOutsideKeepsAnExistingRegistration", true, S::enabled, "/tmp", nothing, installFirst, true, 0, 0,
+     0, true, false},
     {"OnFromTheUsersBinFolder", true, S::notRegistered, "/home/user/.local/bin/", nothing, enabled, false, 1,
      0, 0, true, false},
     {"OnRegisters", true, S::notRegistered, "/usr/bin", nothing, enabled, false, 1, 0, 0, true, false},

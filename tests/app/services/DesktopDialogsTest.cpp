@@ -114,5 +114,22 @@ TEST_F(FileDialogTest, CancelAnswersNothing) {
     EXPECT_FALSE(*result);
 }
 
+// The iconik chooser asks with no prompt of its own: the accept button keeps Qt's label, before and
+// after a selection, instead of showing blank.
+TEST_F(FileDialogTest, WithoutAPromptTheAcceptButtonKeepsQtsLabel) {
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Choose an indexed NAS file");
+    request.canChooseDirectories = false;
+    request.directory = Url::fromFilePath(share.path().toStdString(), true);
+    panel.present(request, [](std::optional<Url>) {});
+    QFileDialog* dialog = openWidget<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->labelText(QFileDialog::Accept).isEmpty());
+    dialog->selectFile(share.filePath(QStringLiteral("Projects/Cut 3.mov")));
+    EXPECT_FALSE(dialog->labelText(QFileDialog::Accept).isEmpty());
+    dialog->reject();
+    QTest::qWait(0);
+}
+
 }  // namespace
 }  // namespace pelk::test
