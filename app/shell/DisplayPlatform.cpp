@@ -1,6 +1,7 @@
 #include "app/shell/DisplayPlatform.h"
 
-#include <algorithm>
+#include "core/link/AsciiText.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -12,20 +13,13 @@ bool isSet(const Environment& environment, std::string_view name) {
     return value.has_value() && !value->empty();
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
 bool isGnome(const Environment& environment) {
     const std::string desktops = environment("XDG_CURRENT_DESKTOP").value_or(std::string());
     std::string_view rest = desktops;
     while (true) {
         const std::size_t colon = rest.find(':');
-        if (equalIgnoringCase(rest.substr(0, colon), "GNOME")) return true;
+        if (ascii::lower(rest.substr(0, colon)) == "gnome") return true;
         if (colon == std::string_view::npos) return false;
         rest.remove_prefix(colon + 1);
     }
