@@ -23,8 +23,6 @@
 namespace pelk {
 namespace {
 
-constexpr const char* unexpectedResponse = texts::iconikSession::unexpectedResponse;
-
 // How Qt's transfer errors read in the URL loading numbering. Anything not listed is `unknown`.
 constexpr std::array<std::pair<QNetworkReply::NetworkError, IconikTransportError::Code>, 15> transportCodes{{
     {QNetworkReply::OperationCanceledError, IconikTransportError::cancelled},
@@ -177,19 +175,19 @@ QCoro::Task<IconikResponse> IconikHTTP::perform(IconikRequest request,
         case Stop::timedOut:
             throw IconikTransportError(IconikTransportError::timedOut, texts::iconikSession::timedOut);
         case Stop::oversized:
-            throw IconikFailure(unexpectedResponse);
+            throw IconikFailure(texts::iconikSession::unexpectedResponse);
         case Stop::none:
             break;
     }
     if (raw->bytesAvailable() > 0) transfer->body += raw->readAll();
-    if (transfer->body.size() > largestBody) throw IconikFailure(unexpectedResponse);
+    if (transfer->body.size() > largestBody) throw IconikFailure(texts::iconikSession::unexpectedResponse);
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) co_return IconikResponse{std::move(transfer->body), status.toInt()};
     if (raw->error() != QNetworkReply::NoError) {
         throw IconikTransportError(transportCode(raw->error()), raw->errorString().toStdString());
     }
-    throw IconikFailure(unexpectedResponse);
+    throw IconikFailure(texts::iconikSession::unexpectedResponse);
 }
 
 }  // namespace pelk

@@ -5,6 +5,7 @@
 #include "app/iconik/IconikKeychain.h"
 #include "app/iconik/IconikSession.h"
 #include "app/platform/QtScheduler.h"
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikCheck.h"
 #include "core/iconik/IconikFailure.h"
 #include "core/link/LinkError.h"
@@ -36,7 +37,7 @@ std::string describe(std::exception_ptr error) {
 QCoro::Task<void> check(IconikSession& session, IconikClient& client, std::string assetID,
                         std::string relativePath) {
     co_await session.load();
-    if (!session.signedIn()) throw IconikFailure(std::string(IconikCheck::notSignedIn));
+    if (!session.signedIn()) throw IconikFailure(std::string(texts::checkNotSignedIn));
     const std::vector<IconikFile> files = co_await client.files(assetID);
     const IconikMapping mapping = IconikCheck::mapping(files, relativePath);
     const IconikAsset found = co_await client.lookup(relativePath, mapping);

@@ -30,7 +30,7 @@ void IconikCheck::verify(std::string_view expectedAssetID, std::string_view foun
 }
 
 IconikCheck::Outcome IconikCheck::success() {
-    return {0, std::string(verified) + "\n", {}};
+    return {0, std::string(texts::checkVerified) + "\n", {}};
 }
 
 IconikCheck::Outcome IconikCheck::failure(std::string_view description) {

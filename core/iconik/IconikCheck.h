@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/CoreTexts.h"
 #include "core/iconik/IconikFile.h"
 #include "core/iconik/IconikMapping.h"
 
@@ -15,9 +14,6 @@ namespace pelk {
 class IconikCheck {
   public:
     IconikCheck() = delete;
-
-    static constexpr std::string_view verified = texts::checkVerified;
-    static constexpr std::string_view notSignedIn = texts::checkNotSignedIn;
 
     // The one mapping the asset's files give for the path. Files from which none can be inferred are
     // skipped; equal mappings from several files count once. None, or two that differ, fail with

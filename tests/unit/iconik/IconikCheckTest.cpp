@@ -1,3 +1,4 @@
+#include "core/CoreTexts.h"
 #include "core/iconik/IconikCheck.h"
 #include "core/iconik/IconikFailure.h"
 
@@ -88,7 +89,7 @@ TEST(IconikCheck, OutcomesAreOneLineOnOneStream) {
     EXPECT_EQ(IconikCheck::success(),
               (IconikCheck::Outcome{0, "Verified: the full NAS path resolves to the expected iconik asset.\n",
                                     ""}));
-    EXPECT_EQ(IconikCheck::failure(IconikCheck::notSignedIn),
+    EXPECT_EQ(IconikCheck::failure(pelk::texts::checkNotSignedIn),
               (IconikCheck::Outcome{1, "", "Sign in through Pelk Link first.\n"}));
     EXPECT_EQ(IconikCheck::failure(notOne), (IconikCheck::Outcome{1, "", notOne + "\n"}));
 }
