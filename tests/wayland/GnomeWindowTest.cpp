@@ -1,5 +1,6 @@
 #include "tests/support/qt/ApplicationEnvironment.h"
 #include "tests/support/qt/PrivateBus.h"
+#include "tests/support/qt/XWindowTree.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -24,15 +25,8 @@ namespace {
 [[maybe_unused]] testing::Environment* const environment =
     testing::AddGlobalTestEnvironment(new test::ApplicationEnvironment<QCoreApplication>("gnome_session"));
 
-QString output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString properties(const QString& window, const QStringList& names) {
-    return output(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), window} + names);
+    return test::x11Output(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), window} + names);
 }
 
 // Waits for a condition while the event loop runs; a loaded machine may take long.
@@ -43,18 +37,6 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
         QTest::qWait(200);
     }
     return true;
-}
-
-// The X11 window of the application with that exact title, as the tree lists it with its class (Qt
-// also keeps class-less helper windows under the application's name).
-QString windowTitled(const QString& title) {
-    const QString tree =
-        output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    const auto match =
-        QRegularExpression(
-            QStringLiteral(R"((0x[0-9a-f]+) "%1": \("pelklink")").arg(QRegularExpression::escape(title)))
-            .match(tree);
-    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QList<int> cardinals(const QString& text, const QString& property) {
@@ -77,10 +59,11 @@ int number(const QString& text, const QString& label) {
 // so the title bar's height lands below the centre: the frame's middle is off by half of it at most.
 void expectFramedFixedAndCentred(const QString& title) {
     QString window;
-    ASSERT_TRUE(waitFor([&] { return !(window = windowTitled(title)).isEmpty(); }))
-        << "no X11 window titled " << title.toStdString() << " (the application is not on XWayland): "
-        << output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-               .toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return !(window = test::applicationWindow(test::windowTree(), title)).isEmpty();
+    })) << "no X11 window titled "
+        << title.toStdString()
+        << " (the application is not on XWayland): " << test::windowTree().toStdString();
 
     // Mutter publishes the frame and the allowed actions once it manages the window.
     QString props;
@@ -102,11 +85,11 @@ void expectFramedFixedAndCentred(const QString& title) {
     const QList<int> extents = cardinals(props, QStringLiteral("_NET_FRAME_EXTENTS"));
     EXPECT_GT(extents[2], 10) << "no title bar from mutter: " << props.toStdString();
 
-    const QList<int> workArea =
-        cardinals(output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}),
-                  QStringLiteral("_NET_WORKAREA"));
+    const QList<int> workArea = cardinals(
+        test::x11Output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}),
+        QStringLiteral("_NET_WORKAREA"));
     ASSERT_GE(workArea.size(), 4);
-    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QString info = test::x11Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     const int left = number(info, QStringLiteral("Absolute upper-left X")) - extents[0];
     const int top = number(info, QStringLiteral("Absolute upper-left Y")) - extents[2];
     const int width = number(info, QStringLiteral("Width")) + extents[0] + extents[1];

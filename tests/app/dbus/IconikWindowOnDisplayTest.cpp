@@ -1,10 +1,10 @@
 #include "AppProcess.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/qt/PrivateBus.h"
+#include "tests/support/qt/XWindowTree.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,22 +12,9 @@
 namespace pelk {
 namespace {
 
-QString windowTree(const QString& display) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// A window of the application by its title, as the tree lists it with its class. Qt adds the
-// application's name to a title that does not end with it.
+// A window of the application by its title, as the tree lists it with its class.
 bool hasWindow(const QString& tree, const QString& title) {
-    return QRegularExpression(QStringLiteral(R"("%1": \("pelklink")").arg(QRegularExpression::escape(title)))
-        .match(tree)
-        .hasMatch();
+    return !test::applicationWindow(tree, title).isEmpty();
 }
 
 // The desktop starts the application by the bus to open an iconik action: the real program shows the
@@ -66,19 +53,19 @@ TEST(IconikWindowOnDisplay, ALaunchByAnActionShowsOnlyTheIconikWindow) {
     QString tree;
     for (int i = 0; i < 100 && !hasWindow(tree, QStringLiteral("Pelk Link + iconik")); ++i) {
         QTest::qWait(100);
-        tree = windowTree(display);
+        tree = test::windowTree(display);
     }
     EXPECT_TRUE(hasWindow(tree, QStringLiteral("Pelk Link + iconik"))) << tree.toStdString();
     // Time for a main window to appear, were it coming.
     QTest::qWait(500);
-    tree = windowTree(display);
+    tree = test::windowTree(display);
     EXPECT_FALSE(hasWindow(tree, QStringLiteral("Pelk Link"))) << tree.toStdString();
 
     const QDBusMessage activated = call(QStringLiteral("Activate"), {QVariantMap{}});
     EXPECT_EQ(activated.type(), QDBusMessage::ReplyMessage) << activated.errorMessage().toStdString();
     for (int i = 0; i < 100 && !hasWindow(tree, QStringLiteral("Pelk Link")); ++i) {
         QTest::qWait(100);
-        tree = windowTree(display);
+        tree = test::windowTree(display);
     }
     EXPECT_TRUE(hasWindow(tree, QStringLiteral("Pelk Link"))) << tree.toStdString();
     EXPECT_TRUE(hasWindow(tree, QStringLiteral("Pelk Link + iconik")));

@@ -1,6 +1,7 @@
 #include "AppProcess.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/qt/PrivateBus.h"
+#include "tests/support/qt/XWindowTree.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,16 +13,6 @@
 
 namespace pelk {
 namespace {
-
-QString run(const QString& program, const QStringList& arguments, const QString& display) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The value of a key of the built desktop entry.
 QString desktopEntryValue(const QString& key) {
@@ -53,8 +44,7 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     QString window;
     for (int i = 0; i < 150 && window.isEmpty(); ++i) {
         QTest::qWait(100);
-        const QString tree =
-            run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, display);
+        const QString tree = test::windowTree(display);
         // Qt also keeps a hidden 1×1 helper window under the application's name: take the one with a class.
         const auto match =
             QRegularExpression(QStringLiteral(R"((0x[0-9a-f]+) "Pelk Link": \("[^"]+" "[^"]+"\))"))
@@ -63,10 +53,10 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     }
     ASSERT_FALSE(window.isEmpty()) << "no window titled Pelk Link";
 
-    const QString props = run(QStringLiteral("xprop"),
-                              {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
-                               QStringLiteral("_NET_WM_ICON"), QStringLiteral("WM_NORMAL_HINTS")},
-                              display);
+    const QString props = test::x11Output(QStringLiteral("xprop"),
+                                          {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS"),
+                                           QStringLiteral("_NET_WM_ICON"), QStringLiteral("WM_NORMAL_HINTS")},
+                                          display);
     const auto wmClass =
         QRegularExpression(QString::fromLatin1(R"re(WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)")re"))
             .match(props);
@@ -80,8 +70,8 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     EXPECT_EQ(minimum.captured(0).mid(8), maximum.captured(0).mid(8)) << "fixed size: nothing to maximize";
 
     // The window manager is told the functions the window allows: no maximize among them.
-    const QString motif = run(QStringLiteral("xprop"),
-                              {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")}, display);
+    const QString motif = test::x11Output(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")}, display);
     const auto hints = QRegularExpression(QStringLiteral(R"(= (0x[0-9a-f]+), (0x[0-9a-f]+))")).match(motif);
     ASSERT_TRUE(hints.hasMatch()) << motif.toStdString();
     const uint functions = hints.captured(2).toUInt(nullptr, 16);
@@ -89,8 +79,9 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     EXPECT_EQ(functions & 0x10u, 0u) << "no maximize " << motif.toStdString();
     EXPECT_NE(functions & 0x20u, 0u) << "close " << motif.toStdString();
 
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, display);
-    const QString root = run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, display);
+    const QString info =
+        test::x11Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, display);
+    const QString root = test::x11Output(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, display);
     auto number = [](const QString& text, const char* label) {
         const auto match =
             QRegularExpression(QStringLiteral(R"(%1:\s+(-?\d+))").arg(QString::fromLatin1(label)))
@@ -115,8 +106,9 @@ TEST(WindowOnDisplay, ClassIconFixedSizeAndCentred) {
     QString startupId;
     for (int i = 0; i < 50 && !startupId.contains(QStringLiteral("pelk-test-42")); ++i) {
         QTest::qWait(100);
-        startupId = run(QStringLiteral("xprop"),
-                        {QStringLiteral("-id"), window, QStringLiteral("_NET_STARTUP_ID")}, display);
+        startupId =
+            test::x11Output(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), window, QStringLiteral("_NET_STARTUP_ID")}, display);
     }
     EXPECT_TRUE(startupId.contains(QStringLiteral("\"pelk-test-42_TIME4242\""))) << startupId.toStdString();
 
