@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace pelk {
@@ -267,6 +268,7 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
     if (refuseWhileGateRuns()) return;
     const QUuid op = QUuid::createUuid();
     operation_ = op;
+    latestResolution_ = op;
     // Set now, announced later: a quick open repaints the window once, after the reveal.
     busy_ = true;
     status_ = reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess;
@@ -279,19 +281,16 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
                                     if (!self || self->operation_ != op) return;
                                     self->operation_.reset();
                                     const Url* item = std::get_if<Url>(&result);
-                                    // The file manager is asked first: the window's updates would only delay
-                                    // it.
-                                    if (item && reveal) self->services_.workspace.reveal(*item);
+                                    if (item && reveal) {
+                                        self->revealFirst(op, *item, link);
+                                        return;
+                                    }
                                     self->setBusy(false);
                                     if (item) {
                                         // Just found on the share: it is mounted, without reading the table
                                         // again.
                                         self->refresh(true);
-                                        if (reveal) {
-                                            self->report(texts::revealed(fromStd(link.displayName())), false);
-                                        } else {
-                                            self->report(texts::connected, false);
-                                        }
+                                        self->report(texts::connected, false);
                                     } else {
                                         self->refresh();
                                         self->report(QString::fromUtf8(std::get<LinkError>(result).what()),
@@ -306,6 +305,26 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
     services_.scheduler.after(resolutionTimeout, [self, op] {
         if (self) self->resolutionTimedOut(op);
     });
+}
+
+void AppModel::revealFirst(const QUuid& op, const Url& item, const PelkLink& link) {
+    busy_ = false;
+    status_ = texts::revealed(fromStd(link.displayName()));
+    isError_ = false;
+    unannounced_ = true;
+    // The window hears of it once the file manager has taken the item: repainting at once would compete
+    // with the bus and the file manager for the processor, and the item would show later.
+    auto told = std::make_shared<bool>(false);
+    QPointer<AppModel> self(this);
+    auto tell = [self, told, op] {
+        // A later resolution tells the window its own outcome.
+        if (!self || std::exchange(*told, true) || self->latestResolution_ != op) return;
+        // Just found on the share: it is mounted, without reading the table again.
+        self->refresh(true);
+        self->announceResolution();
+    };
+    services_.workspace.reveal(item, tell);
+    services_.scheduler.after(revealAnswerWait, tell);
 }
 
 void AppModel::resolutionTimedOut(const QUuid& op) {

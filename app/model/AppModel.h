@@ -42,6 +42,8 @@ class AppModel : public QObject {
     // A resolution that ends sooner shows the views only its outcome: announcing its start would have
     // the window repaint before the file manager is even asked to reveal the item.
     static constexpr std::chrono::milliseconds quietResolution{150};
+    // How long the window waits for the file manager to take a revealed item before it shows the result.
+    static constexpr std::chrono::milliseconds revealAnswerWait{100};
 
     explicit AppModel(AppServices services, QObject* parent = nullptr);
     ~AppModel() override;
@@ -97,6 +99,7 @@ class AppModel : public QObject {
     // refresh with the share's mount state already known.
     void refresh(bool mounted);
     void resolutionTimedOut(const QUuid& op);
+    void revealFirst(const QUuid& op, const Url& item, const PelkLink& link);
     bool refuseWhileGateRuns();
     void stopWaiting();
     bool installedInAcceptedFolder() const;
@@ -123,6 +126,8 @@ class AppModel : public QObject {
     bool loginNeedsApproval_ = false;
 
     std::optional<QUuid> operation_;
+    // The resolution started last; the outcome of an earlier one no longer belongs in the window.
+    QUuid latestResolution_;
     ResolutionGate resolver_;
     std::unique_ptr<RepeatingTimer> mountTimer_;
     Scheduler::Clock::time_point connectDeadline_ = Scheduler::Clock::time_point::min();

@@ -18,8 +18,10 @@ class Workspace {
     // answers, on the main thread and possibly later, whether the desktop took the request (false only
     // when every way to connect failed). The caller may be gone by then: `done` must check for that.
     virtual void connect(const Url& location, std::function<void(bool accepted)> done) = 0;
-    // Shows the file manager with the item (a file URL) selected.
-    virtual void reveal(const Url& item) = 0;
+    // Shows the file manager with the item (a file URL) selected. `taken` runs on the main thread once
+    // the file manager has answered, or its folder was opened instead; it may never run if the
+    // workspace goes first.
+    virtual void reveal(const Url& item, std::function<void()> taken) = 0;
 };
 
 }  // namespace pelk

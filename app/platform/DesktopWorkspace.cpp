@@ -102,10 +102,11 @@ void DesktopWorkspace::mount(const QUrl& location, std::function<void(bool)> don
     process->start(gio_, {QStringLiteral("mount"), location.toString(QUrl::FullyEncoded)});
 }
 
-void DesktopWorkspace::reveal(const Url& item) {
+void DesktopWorkspace::reveal(const Url& item, std::function<void()> taken) {
     const QUrl target = toQUrl(item);
     if (!bus_.isConnected()) {
         openUrl_(parentFolder(target));
+        taken();
         return;
     }
     // Asynchronous: a file manager that is slow to start must not freeze the window.
@@ -115,9 +116,10 @@ void DesktopWorkspace::reveal(const Url& item) {
         inFlight_.get());
     UrlOpener openUrl = openUrl_;
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [watcher, openUrl, target](QDBusPendingCallWatcher*) {
+                     [watcher, openUrl, target, taken = std::move(taken)](QDBusPendingCallWatcher*) {
                          if (watcher->isError()) openUrl(parentFolder(target));
                          watcher->deleteLater();
+                         taken();
                      });
 }
 

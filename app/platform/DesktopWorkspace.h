@@ -31,7 +31,7 @@ class DesktopWorkspace : public Workspace {
 
     bool open(const Url& url) override;
     void connect(const Url& location, std::function<void(bool accepted)> done) override;
-    void reveal(const Url& item) override;
+    void reveal(const Url& item, std::function<void()> taken) override;
 
     static QUrl toQUrl(const Url& url);
     static QUrl parentFolder(const QUrl& item);

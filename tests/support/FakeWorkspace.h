@@ -9,7 +9,8 @@
 namespace pelk::test {
 
 // Records what would have been opened, connected and revealed. Answers a connection at once with
-// `acceptsConnect`, or, with `answersLater`, keeps the answer for the test to give.
+// `acceptsConnect`, or, with `answersLater`, keeps the answer for the test to give; the same for
+// reveals with `revealAnsweredLater`.
 class FakeWorkspace final : public Workspace {
   public:
     bool open(const Url& url) override {
@@ -23,7 +24,13 @@ class FakeWorkspace final : public Workspace {
         else
             done(acceptsConnect);
     }
-    void reveal(const Url& item) override { revealed.push_back(item.string()); }
+    void reveal(const Url& item, std::function<void()> taken) override {
+        revealed.push_back(item.string());
+        if (revealAnsweredLater)
+            pendingReveals.push_back(std::move(taken));
+        else
+            taken();
+    }
 
     // Gives the oldest kept answer.
     void answer(bool accepted) {
@@ -35,6 +42,9 @@ class FakeWorkspace final : public Workspace {
     bool acceptsOpen = true;
     bool acceptsConnect = true;
     bool answersLater = false;
+    // Keeps the file manager's answers to reveals in `pendingReveals`.
+    bool revealAnsweredLater = false;
+    std::vector<std::function<void()>> pendingReveals;
     std::vector<std::function<void(bool)>> pendingAnswers;
     std::vector<std::string> opened;
     std::vector<std::string> connected;

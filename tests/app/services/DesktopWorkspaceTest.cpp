@@ -69,8 +69,11 @@ TEST(DesktopWorkspace, RevealAsksTheFileManagerOverDBus) {
 
     Opened opened;
     DesktopWorkspace workspace(bus.connect(), opened.opener());
-    workspace.reveal(item);
-    QTRY_COMPARE_WITH_TIMEOUT(fileManager.shown.size(), 1, 5000);
+    int taken = 0;
+    workspace.reveal(item, [&] { ++taken; });
+    EXPECT_EQ(taken, 0);  // the answer comes later: nothing waits for it
+    QTRY_COMPARE_WITH_TIMEOUT(taken, 1, 5000);
+    ASSERT_EQ(fileManager.shown.size(), 1);
     EXPECT_EQ(fileManager.shown.front(),
               QStringList{QStringLiteral("file:///mnt/PELK-NAS-1/Projects/Cut%203.mov")});
     // Give a wrongly taken fallback the chance to show up.
@@ -91,8 +94,8 @@ TEST(DesktopWorkspace, RevealHandsOnTheStartupIdOfTheRequest) {
     DesktopWorkspace workspace(bus.connect(), opened.opener());
     QStringList tokens{QStringLiteral("pelk-token-1"), QString()};
     workspace.setStartupId([&tokens] { return tokens.takeFirst(); });
-    workspace.reveal(item);
-    workspace.reveal(item);
+    workspace.reveal(item, [] {});
+    workspace.reveal(item, [] {});
     QTRY_COMPARE_WITH_TIMEOUT(fileManager.startupIds.size(), 2, 5000);
     EXPECT_EQ(fileManager.startupIds, (QStringList{QStringLiteral("pelk-token-1"), QString()}));
 }
@@ -102,9 +105,14 @@ TEST(DesktopWorkspace, RevealFallsBackToTheFolderWhenNobodyAnswers) {
     ASSERT_TRUE(bus.isRunning());
     Opened opened;
     DesktopWorkspace workspace(bus.connect(), opened.opener());
-    workspace.reveal(item);
+    int taken = 0;
+    workspace.reveal(item, [&] {
+        EXPECT_EQ(opened.urls.size(), 1);  // taken once the folder is open
+        ++taken;
+    });
     EXPECT_TRUE(opened.urls.isEmpty());  // the answer comes later: nothing waits for it
-    QTRY_COMPARE_WITH_TIMEOUT(opened.urls.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(taken, 1, 5000);
+    ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.front(), QUrl::fromLocalFile(QStringLiteral("/mnt/PELK-NAS-1/Projects")));
 }
 
@@ -113,7 +121,9 @@ TEST(DesktopWorkspace, RevealWithoutASessionBusOpensTheFolder) {
     DesktopWorkspace workspace(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                              QStringLiteral("pelk-no-bus")),
                                opened.opener());
-    workspace.reveal(item);
+    int taken = 0;
+    workspace.reveal(item, [&] { ++taken; });
+    EXPECT_EQ(taken, 1);
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.front(), QUrl::fromLocalFile(QStringLiteral("/mnt/PELK-NAS-1/Projects")));
     QDBusConnection::disconnectFromBus(QStringLiteral("pelk-no-bus"));
