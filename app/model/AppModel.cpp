@@ -15,7 +15,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <utility>
 #include <variant>
 
 namespace pelk {
@@ -270,10 +269,7 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
     operation_ = op;
     latestResolution_ = op;
     // Set now, announced later: a quick open repaints the window once, after the reveal.
-    busy_ = true;
-    status_ = reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess;
-    isError_ = false;
-    unannounced_ = true;
+    setUnannounced(true, reveal ? texts::finding(fromStd(link.displayName())) : texts::checkingAccess);
 
     QPointer<AppModel> self(this);
     resolver_.start<Resolution>([link, mounts = std::move(mounts)] { return resolveOffMain(link, mounts); },
@@ -308,17 +304,14 @@ void AppModel::resolve(const PelkLink& link, bool reveal, std::vector<ShareMount
 }
 
 void AppModel::revealFirst(const QUuid& op, const Url& item, const PelkLink& link) {
-    busy_ = false;
-    status_ = texts::revealed(fromStd(link.displayName()));
-    isError_ = false;
-    unannounced_ = true;
+    setUnannounced(false, texts::revealed(fromStd(link.displayName())));
     // The window hears of it once the file manager has taken the item: repainting at once would compete
     // with the bus and the file manager for the processor, and the item would show later.
-    auto told = std::make_shared<bool>(false);
     QPointer<AppModel> self(this);
-    auto tell = [self, told, op] {
-        // A later resolution tells the window its own outcome.
-        if (!self || std::exchange(*told, true) || self->latestResolution_ != op) return;
+    auto tell = [self, op] {
+        // Told already, or a later resolution tells the window its own outcome.
+        if (!self || self->latestResolution_ != op) return;
+        self->latestResolution_ = QUuid();
         // Just found on the share: it is mounted, without reading the table again.
         self->refresh(true);
         self->announceResolution();
@@ -430,6 +423,13 @@ void AppModel::announceResolution() {
     emit busyChanged();
     emit statusChanged();
     emit isErrorChanged();
+}
+
+void AppModel::setUnannounced(bool busy, const QString& status) {
+    busy_ = busy;
+    status_ = status;
+    isError_ = false;
+    unannounced_ = true;
 }
 
 void AppModel::setBusy(bool busy) {

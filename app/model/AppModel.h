@@ -109,6 +109,8 @@ class AppModel : public QObject {
     // Tells the views about a resolution's start once it has run for `quietResolution`, or about
     // everything at once when it has already ended.
     void announceResolution();
+    // Sets busy and status, clears the error flag, and leaves telling the views to announceResolution.
+    void setUnannounced(bool busy, const QString& status);
     void setBusy(bool busy);
     void callShowWindow();
     void openAfterAlert();
@@ -126,7 +128,8 @@ class AppModel : public QObject {
     bool loginNeedsApproval_ = false;
 
     std::optional<QUuid> operation_;
-    // The resolution started last; the outcome of an earlier one no longer belongs in the window.
+    // The resolution started last, until its outcome is told; an earlier one's no longer belongs in the
+    // window.
     QUuid latestResolution_;
     ResolutionGate resolver_;
     std::unique_ptr<RepeatingTimer> mountTimer_;
