@@ -40,9 +40,7 @@ IconikTokens IconikTokens::fromRecord(std::string_view json) {
     IconikTokens tokens;
     tokens.access = jsonFields::requiredField<std::string>(object, "access");
     tokens.refresh = jsonFields::requiredField<std::string>(object, "refresh");
-    if (!object.at("expires").is_number())
-        throw nlohmann::json::type_error::create(302, "expires is not a number", nullptr);
-    const auto expires = clockTime(object.at("expires").get<double>() + referenceEpoch);
+    const auto expires = clockTime(jsonFields::requiredField<double>(object, "expires") + referenceEpoch);
     if (!expires) throw nlohmann::json::out_of_range::create(406, "expires is out of range", nullptr);
     tokens.expires = *expires;
     return tokens;
@@ -52,9 +50,7 @@ IconikTokens IconikTokens::fromTokenResponse(std::string_view json, Clock::time_
     const nlohmann::json object = nlohmann::json::parse(json);
     const auto access = jsonFields::requiredField<std::string>(object, "access_token");
     const auto refresh = jsonFields::requiredField<std::string>(object, "refresh_token");
-    if (!object.at("expires_in").is_number())
-        throw nlohmann::json::type_error::create(302, "expires_in is not a number", nullptr);
-    const double expiresIn = object.at("expires_in").get<double>();
+    const auto expiresIn = jsonFields::requiredField<double>(object, "expires_in");
     const auto tokenType = jsonFields::requiredField<std::string>(object, "token_type");
     if (ascii::lower(tokenType) != "bearer" || access.empty() || refresh.empty() || !(expiresIn > 0)) {
         throw IconikFailure(texts::incompleteSignIn);
