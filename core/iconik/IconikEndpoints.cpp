@@ -10,11 +10,6 @@
 #include <stdexcept>
 
 namespace pelk {
-namespace {
-
-constexpr const char* invalidIdentifier = texts::invalidIdentifier;
-
-}  // namespace
 
 IconikEndpoints::IconikEndpoints() : IconikEndpoints(IconikOAuth::webOrigin()) {}
 
@@ -30,7 +25,7 @@ IconikEndpoints::IconikEndpoints(std::string_view origin) {
 }
 
 std::string IconikEndpoints::identifier(std::string_view text) {
-    if (!uuidText::isValid(text)) throw IconikFailure(invalidIdentifier);
+    if (!uuidText::isValid(text)) throw IconikFailure(texts::invalidIdentifier);
     return ascii::lower(text);
 }
 

@@ -13,10 +13,6 @@
 namespace pelk {
 namespace {
 
-constexpr const char* tooManyPages = texts::tooManyPages;
-constexpr const char* unexpectedURL = texts::unexpectedPageURL;
-constexpr const char* incomplete = texts::incompleteFiles;
-
 // RFC 3986 resolution of `reference` against `base`; nullopt when either does not parse.
 std::optional<Url> resolve(const Url& base, std::string_view reference) {
     if (reference.size() > UrlComponents::maxParseBytes) return std::nullopt;
@@ -38,7 +34,7 @@ std::optional<Url> IconikListing::next() {
     if (failed_) throw std::logic_error("the listing has failed");
     if (requested_) throw std::logic_error("the requested page has not been received");
     if (!pending_) return std::nullopt;
-    if (seen_.size() >= maxPages || !seen_.insert(pending_->string()).second) fail(tooManyPages);
+    if (seen_.size() >= maxPages || !seen_.insert(pending_->string()).second) fail(texts::tooManyPages);
     requested_ = std::move(pending_);
     pending_.reset();
     return requested_;
@@ -64,12 +60,12 @@ void IconikListing::receive(IconikPage<IconikFile> page) {
 
     if (page.next_url && !page.next_url->empty()) {
         pending_ = accepted(base, *page.next_url);
-        if (!pending_) fail(unexpectedURL);
+        if (!pending_) fail(texts::unexpectedPageURL);
         return;
     }
     // More records than announced are harmless; fewer mean pages went missing.
     if (page.total && *page.total > 0 && files_.size() < static_cast<std::uint64_t>(*page.total)) {
-        fail(incomplete);
+        fail(texts::incompleteFiles);
     }
 }
 

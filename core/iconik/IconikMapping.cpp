@@ -13,9 +13,6 @@
 namespace pelk {
 namespace {
 
-constexpr const char* notAvailable = texts::notAvailableIndexedFile;
-constexpr const char* pathMismatch = texts::pathMismatch;
-
 bool isValidPrefix(std::string_view prefix) {
     return prefix.empty() || prefix.front() == '/';
 }
@@ -49,15 +46,15 @@ IconikMapping::IconikMapping(std::string storage, std::string prefix, std::optio
 
 IconikMapping IconikMapping::infer(const IconikFile& file, std::string_view relativePath) {
     validateRelativePath(relativePath);
-    if (relativePath.empty()) throw IconikFailure(notAvailable);
-    if (!uuidText::isValid(file.storage_id())) throw IconikFailure(notAvailable);
-    if (!file.available()) throw IconikFailure(notAvailable);
+    if (relativePath.empty()) throw IconikFailure(texts::notAvailableIndexedFile);
+    if (!uuidText::isValid(file.storage_id())) throw IconikFailure(texts::notAvailableIndexedFile);
+    if (!file.available()) throw IconikFailure(texts::notAvailableIndexedFile);
 
     // Compared in NFC on both sides, so either side may store names decomposed. B begins with "/",
     // so the cut always falls on a component boundary.
     std::string a = unicode::canonical("/" + file.fullPath());
     std::string b = unicode::canonical("/" + std::string(relativePath));
-    if (!std::string_view(a).ends_with(b)) throw IconikFailure(pathMismatch);
+    if (!std::string_view(a).ends_with(b)) throw IconikFailure(texts::pathMismatch);
     a.resize(a.size() - b.size());
 
     bool absolute = file.directory_path().starts_with('/');

@@ -25,12 +25,6 @@ constexpr std::string_view callbackBase = "http://localhost:49183";
 constexpr std::string_view callbackPath = "/iconik/callback";
 constexpr std::string_view callbackTargetPrefix = "/iconik/callback?";
 
-constexpr const char* structuralFailure = texts::invalidSignInResponse;
-constexpr const char* badQueryItem = texts::invalidSignInQueryItem;
-constexpr const char* stateMismatch = texts::signInMismatch;
-constexpr const char* noCode = texts::noSignInCode;
-constexpr const char* invalidShareURL = texts::invalidShareURL;
-
 // Lines end at CR LF only: a bare LF stays inside its line.
 std::vector<std::string_view> crlfLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -95,52 +89,55 @@ std::string IconikOAuth::challenge(std::string_view verifier) {
 std::string IconikOAuth::callbackCode(std::string_view request, std::string_view state) {
     std::vector<std::string_view> lines = crlfLines(request);
     std::vector<std::string_view> requestLine = spaceSeparated(lines.front());
-    if (requestLine.size() != 3) throw IconikFailure(structuralFailure);
-    if (requestLine[0] != "GET" || requestLine[2] != "HTTP/1.1") throw IconikFailure(structuralFailure);
+    if (requestLine.size() != 3) throw IconikFailure(texts::invalidSignInResponse);
+    if (requestLine[0] != "GET" || requestLine[2] != "HTTP/1.1")
+        throw IconikFailure(texts::invalidSignInResponse);
 
     std::vector<std::string_view> hostLines;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (startsWithHostField(lines[i])) hostLines.push_back(lines[i]);
     }
-    if (hostLines.size() != 1) throw IconikFailure(structuralFailure);
-    if (trimmed(hostLines.front().substr(5)) != callbackHost) throw IconikFailure(structuralFailure);
+    if (hostLines.size() != 1) throw IconikFailure(texts::invalidSignInResponse);
+    if (trimmed(hostLines.front().substr(5)) != callbackHost)
+        throw IconikFailure(texts::invalidSignInResponse);
 
     std::string_view target = requestLine[1];
-    if (!target.starts_with(callbackTargetPrefix)) throw IconikFailure(structuralFailure);
+    if (!target.starts_with(callbackTargetPrefix)) throw IconikFailure(texts::invalidSignInResponse);
     auto url = UrlComponents::parse(std::string(callbackBase) + std::string(target));
     if (!url || url->path != callbackPath || url->fragment || !url->queryItems) {
-        throw IconikFailure(structuralFailure);
+        throw IconikFailure(texts::invalidSignInResponse);
     }
     // Percent-escapes that decode to something other than UTF-8 text are no query items at all.
     for (const auto& item : *url->queryItems) {
         if (!unicode::isValidUtf8(item.name) || (item.value && !unicode::isValidUtf8(*item.value))) {
-            throw IconikFailure(structuralFailure);
+            throw IconikFailure(texts::invalidSignInResponse);
         }
     }
 
     std::map<std::string, std::string, std::less<>> values;
     for (const auto& item : *url->queryItems) {
-        if (!item.value) throw IconikFailure(badQueryItem);
-        if (!values.emplace(item.name, *item.value).second) throw IconikFailure(badQueryItem);
+        if (!item.value) throw IconikFailure(texts::invalidSignInQueryItem);
+        if (!values.emplace(item.name, *item.value).second)
+            throw IconikFailure(texts::invalidSignInQueryItem);
     }
 
     auto stateItem = values.find("state");
     if (state.empty() || stateItem == values.end() || stateItem->second != state) {
-        throw IconikFailure(stateMismatch);
+        throw IconikFailure(texts::signInMismatch);
     }
     if (values.contains("error")) throw IconikSignInDeclined();
     auto codeItem = values.find("code");
     if (codeItem != values.end() && !codeItem->second.empty()) return codeItem->second;
-    throw IconikFailure(noCode);
+    throw IconikFailure(texts::noSignInCode);
 }
 
 Url IconikOAuth::safeShareURL(std::string_view text) {
     auto url = Url::parse(text);
-    if (!url) throw IconikFailure(invalidShareURL);
+    if (!url) throw IconikFailure(texts::invalidShareURL);
     const UrlComponents& c = url->components();
-    if (!c.scheme || *c.scheme != "https") throw IconikFailure(invalidShareURL);
-    if (!c.host || c.host->empty()) throw IconikFailure(invalidShareURL);
-    if (c.user || c.password || c.port) throw IconikFailure(invalidShareURL);
+    if (!c.scheme || *c.scheme != "https") throw IconikFailure(texts::invalidShareURL);
+    if (!c.host || c.host->empty()) throw IconikFailure(texts::invalidShareURL);
+    if (c.user || c.password || c.port) throw IconikFailure(texts::invalidShareURL);
     return *url;
 }
 
