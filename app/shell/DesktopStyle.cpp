@@ -1,5 +1,7 @@
 #include "app/shell/DesktopStyle.h"
 
+#include "app/shell/DesktopNames.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -9,9 +11,7 @@ namespace pelk {
 QString DesktopStyle::choose(const QByteArray& currentDesktop, const QStringList& available, bool dark,
                              bool userChoseStyle) {
     if (userChoseStyle) return {};
-    // XDG_CURRENT_DESKTOP is a list such as "ubuntu:GNOME".
-    const bool gnome = currentDesktop.toUpper().split(':').contains("GNOME");
-    if (!gnome) return {};
+    if (!DesktopNames::includesGnome(currentDesktop.toStdString())) return {};
     const QString wanted = dark ? QStringLiteral("Adwaita-Dark") : QStringLiteral("Adwaita");
     return available.contains(wanted, Qt::CaseInsensitive) ? wanted : QString();
 }

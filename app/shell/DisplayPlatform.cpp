@@ -1,6 +1,6 @@
 #include "app/shell/DisplayPlatform.h"
 
-#include "core/link/AsciiText.h"
+#include "app/shell/DesktopNames.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -11,18 +11,6 @@ namespace {
 bool isSet(const Environment& environment, std::string_view name) {
     const std::optional<std::string> value = environment(name);
     return value.has_value() && !value->empty();
-}
-
-// XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
-bool isGnome(const Environment& environment) {
-    const std::string desktops = environment("XDG_CURRENT_DESKTOP").value_or(std::string());
-    std::string_view rest = desktops;
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        if (ascii::lower(rest.substr(0, colon)) == "gnome") return true;
-        if (colon == std::string_view::npos) return false;
-        rest.remove_prefix(colon + 1);
-    }
 }
 
 bool isWaylandSession(const Environment& environment) {
@@ -45,7 +33,9 @@ bool namesPlatform(std::span<char* const> arguments) {
 std::optional<std::string> choose(const Environment& environment, std::span<char* const> qtArguments) {
     // Qt itself treats an empty QT_QPA_PLATFORM as unset.
     if (isSet(environment, "QT_QPA_PLATFORM") || namesPlatform(qtArguments)) return std::nullopt;
-    if (!isWaylandSession(environment) || !isGnome(environment) || !isSet(environment, "DISPLAY"))
+    if (!isWaylandSession(environment) ||
+        !DesktopNames::includesGnome(environment("XDG_CURRENT_DESKTOP").value_or(std::string())) ||
+        !isSet(environment, "DISPLAY"))
         return std::nullopt;
     return std::string("xcb;wayland");
 }
