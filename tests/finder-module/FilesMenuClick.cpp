@@ -5,7 +5,9 @@
 // Usage: files_menu_click MODULE FILE LABEL (under run-in-namespace.sh, for the share's mount table).
 // Exit status 2: the module or the command is missing; 3: the extension logged an error.
 #include "pelk/BuildConfig.h"
+#include "tests/finder-module/ExtensionMenu.h"
 #include "tests/finder-module/LoadedModule.h"
+#include "tests/finder-module/ModuleLog.h"
 #include "tests/finder-module/TestFileInfo.h"
 
 #include <glib-unix.h>
@@ -26,42 +28,10 @@ const std::string logDomain = std::string(pelk::build::appId) + ".finder";
 
 // The extension reports a refused command in the log; that ends the program.
 GLogWriterOutput failOnModuleLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    std::string domain, message;
-    for (gsize i = 0; i < count; ++i) {
-        const std::string key = fields[i].key;
-        const auto* value = static_cast<const char*>(fields[i].value);
-        const std::string text = fields[i].length < 0
-                                     ? std::string(value)
-                                     : std::string(value, static_cast<std::size_t>(fields[i].length));
-        if (key == "GLIB_DOMAIN") domain = text;
-        if (key == "MESSAGE") message = text;
-    }
-    if (domain != logDomain) return g_log_writer_default(level, fields, count, data);
-    std::fprintf(stderr, "the extension logged: %s\n", message.c_str());
+    const pelk::test::LogEntryFields entry = pelk::test::logEntryFields(fields, count);
+    if (entry.domain != logDomain) return g_log_writer_default(level, fields, count, data);
+    std::fprintf(stderr, "the extension logged: %s\n", entry.message.c_str());
     std::exit(3);
-}
-
-std::string labelOf(GObject* item) {
-    gchar* label = nullptr;
-    g_object_get(item, "label", &label, nullptr);
-    std::string text = label ? label : "";
-    g_free(label);
-    return text;
-}
-
-// The command with this label in the first item's submenu.
-NautilusMenuItem* command(GList* items, const std::string& label) {
-    if (!items) return nullptr;
-    NautilusMenu* submenu = nullptr;
-    g_object_get(items->data, "menu", &submenu, nullptr);
-    if (!submenu) return nullptr;
-    NautilusMenuItem* found = nullptr;
-    GList* children = nautilus_menu_get_items(submenu);
-    for (GList* l = children; l; l = l->next)
-        if (labelOf(G_OBJECT(l->data)) == label) found = NAUTILUS_MENU_ITEM(g_object_ref(l->data));
-    nautilus_menu_item_list_free(children);
-    g_object_unref(submenu);
-    return found;
 }
 
 }  // namespace
@@ -86,7 +56,7 @@ int main(int argc, char** argv) {
     GObject* provider = G_OBJECT(g_object_new(module.provider, nullptr));
     GList* files = g_list_append(nullptr, pelk::test::testFileInfo(argv[2]));
     GList* items = nautilus_menu_provider_get_file_items(NAUTILUS_MENU_PROVIDER(provider), files);
-    NautilusMenuItem* chosen = command(items, argv[3]);
+    NautilusMenuItem* chosen = pelk::test::submenuCommand(items, argv[3]);
     if (!chosen) {
         std::fprintf(stderr, "no command \"%s\" for %s\n", argv[3], argv[2]);
         return 2;

@@ -5,7 +5,9 @@
 #include "core/link/PelkLink.h"
 #include "core/link/RichClipboard.h"
 #include "pelk/BuildConfig.h"
+#include "tests/finder-module/ExtensionMenu.h"
 #include "tests/finder-module/LoadedModule.h"
+#include "tests/finder-module/ModuleLog.h"
 #include "tests/finder-module/TestFileInfo.h"
 
 #include <gio/gunixmounts.h>
@@ -33,6 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using pelk::test::property;
+
 constexpr const char* shareRoot = "/srv/pelk-test/PELK-NAS-1";
 // "com.pelk.PelkLink.finder" with the default application id.
 const std::string logDomain = std::string(pelk::build::appId) + ".finder";
@@ -52,18 +56,9 @@ struct LogEntry {
 std::vector<LogEntry> moduleLog;
 
 GLogWriterOutput captureLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    std::string domain, message, category;
-    for (gsize i = 0; i < count; ++i) {
-        std::string key = fields[i].key;
-        std::string value = fields[i].length < 0 ? std::string(static_cast<const char*>(fields[i].value))
-                                                 : std::string(static_cast<const char*>(fields[i].value),
-                                                               static_cast<std::size_t>(fields[i].length));
-        if (key == "GLIB_DOMAIN") domain = value;
-        if (key == "MESSAGE") message = value;
-        if (key == "CATEGORY") category = value;
-    }
-    if (domain == logDomain) {
-        moduleLog.push_back({level, message, category});
+    const pelk::test::LogEntryFields entry = pelk::test::logEntryFields(fields, count);
+    if (entry.domain == logDomain) {
+        moduleLog.push_back({level, entry.message, entry.category});
         return G_LOG_WRITER_HANDLED;
     }
     return g_log_writer_default(level, fields, count, data);
@@ -161,14 +156,6 @@ struct Files {
     GList* list = nullptr;
 };
 
-std::string property(GObject* object, const char* name) {
-    gchar* value = nullptr;
-    g_object_get(object, name, &value, nullptr);
-    std::string out = value ? value : "(none)";
-    g_free(value);
-    return out;
-}
-
 // One line per item: depth, name, label, icon.
 void describe(GList* items, int depth, std::vector<std::string>& out) {
     for (GList* l = items; l; l = l->next) {
@@ -202,17 +189,7 @@ struct Menu {
 
     // The submenu item with this label.
     NautilusMenuItem* item(const std::string& label) const {
-        NautilusMenuItem* found = nullptr;
-        NautilusMenu* submenu = nullptr;
-        if (!items) return nullptr;
-        g_object_get(items->data, "menu", &submenu, nullptr);
-        if (!submenu) return nullptr;
-        GList* children = nautilus_menu_get_items(submenu);
-        for (GList* l = children; l; l = l->next)
-            if (property(G_OBJECT(l->data), "label") == label) found = NAUTILUS_MENU_ITEM(l->data);
-        nautilus_menu_item_list_free(children);  // the submenu keeps its own reference
-        g_object_unref(submenu);
-        return found;
+        return pelk::test::submenuCommand(items, label);
     }
 
     GList* items;
