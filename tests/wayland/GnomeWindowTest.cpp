@@ -1,14 +1,13 @@
 #include "tests/support/qt/ApplicationEnvironment.h"
 #include "tests/support/qt/PrivateBus.h"
+#include "tests/support/qt/TaskProbe.h"
 #include "tests/support/qt/XWindowTree.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,14 +28,10 @@ QString properties(const QString& window, const QStringList& names) {
     return test::x11Output(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), window} + names);
 }
 
-// Waits for a condition while the event loop runs; a loaded machine may take long.
+// Waits for a condition (one that runs an X client) while the event loop runs; a loaded machine may
+// take long.
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(200);
-    }
-    return true;
+    return test::spinUntil(condition, milliseconds, 200);
 }
 
 QList<int> cardinals(const QString& text, const QString& property) {

@@ -90,15 +90,10 @@ void pause(int ms) {
 }
 
 // Checks a condition every so often while this thread serves the fake iconik, until it holds or the
-// time is up.
+// step's time is up.
 template <typename Condition>
-bool eventually(Condition condition, int limitMs = stepMs) {
-    QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        pause(150);
-    }
-    return true;
+bool eventually(Condition condition) {
+    return spinUntil(std::move(condition), stepMs, 150);
 }
 
 struct Ran {

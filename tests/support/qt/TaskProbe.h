@@ -75,14 +75,20 @@ class TaskProbe {
 
 TaskProbe(QCoro::Task<void>&&)->TaskProbe<bool>;
 
-// Spins the event loop until `condition` holds or `limitMs` passes; returns the condition.
+// Spins the event loop until `condition` holds or `limitMs` passes; returns the condition. A condition
+// that is costly to check (one that runs a program or asks another process) is checked every
+// `everyMs` only.
 template <typename Condition>
-bool spinUntil(Condition condition, int limitMs = 20000) {
+bool spinUntil(Condition condition, int limitMs = 20000, int everyMs = 0) {
     QDeadlineTimer deadline(limitMs);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QDeadlineTimer next(everyMs);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        } while (!next.hasExpired() && !deadline.hasExpired());
     }
-    return condition();
+    return true;
 }
 
 }  // namespace pelk::test
