@@ -1,5 +1,6 @@
 #include "app/cli/AppModuleLoader.h"
 
+#include "app/cli/WriteLine.h"
 #include "app/module/AppModuleEntry.h"
 #include "core/CoreTexts.h"
 #include "pelk/BuildConfig.h"
@@ -13,10 +14,6 @@
 
 namespace pelk::AppModuleLoader {
 namespace {
-
-void printLine(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
 
 std::string executableDirectory() {
     std::string path(4096, '\0');
@@ -46,18 +43,18 @@ int run(const char* symbol, int argc, char** argv) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* reason = dlerror();
-            printLine(texts::moduleNotLoaded(reason ? reason : ""));
+            writeLine(stderr, texts::moduleNotLoaded(reason ? reason : ""));
             return 1;
         }
         auto entry = reinterpret_cast<PelkApplicationMain>(dlsym(module, symbol));
         if (!entry) {
-            printLine(texts::moduleBroken(path));
+            writeLine(stderr, texts::moduleBroken(path));
             return 1;
         }
         // The module stays loaded until the process ends: Qt keeps static state in it.
         return entry(argc, argv);
     }
-    printLine(texts::moduleMissing(PELK_APP_MODULE_FILE));
+    writeLine(stderr, texts::moduleMissing(PELK_APP_MODULE_FILE));
     return 1;
 }
 

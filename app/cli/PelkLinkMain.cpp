@@ -2,6 +2,7 @@
 
 #include "app/cli/AppModuleLoader.h"
 #include "app/cli/LaunchMarker.h"
+#include "app/cli/WriteLine.h"
 #include "core/CoreTexts.h"
 #include "core/link/LinkError.h"
 #include "core/link/NAS.h"
@@ -15,11 +16,6 @@
 
 namespace pelk::PelkLinkMain {
 namespace {
-
-void writeLine(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-}
 
 int fail(const LinkError& error) {
     writeLine(stderr, error.errorDescription());
